@@ -3,11 +3,12 @@
 # (SYSDBA / masterkey) and lock folder, listening on 127.0.0.1 only. A system server, if any,
 # is left alone.
 #   scripts/fbserver.sh start [port]    (default port 3051)
-#   scripts/fbserver.sh stop
+#   scripts/fbserver.sh stop [port]
+# Each port has its own root folder, so test runs of several build trees can run side by side.
 set -euo pipefail
 
 port=${2:-3051}
-root=${TALVORA_FBSERVER_ROOT:-/tmp/talvora-fbserver}
+root=${TALVORA_FBSERVER_ROOT:-/tmp/talvora-fbserver-$port}
 lib=/usr/lib/x86_64-linux-gnu/firebird/3.0
 password=masterkey
 
@@ -58,5 +59,5 @@ CONF
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 start [port] | stop" >&2; exit 2 ;;
+  *) echo "usage: $0 start [port] | stop [port]" >&2; exit 2 ;;
 esac

@@ -5,7 +5,7 @@
 # server on loopback: two copies posting the same prefix and period at the same moment post
 # every invoice exactly once, and the one that could not post is told so; and a copy that meets
 # invoices another caller is posting waits for it instead of posting them again.
-#   posting_program_test.sh PROGRAM REPO
+#   posting_program_test.sh PROGRAM REPO [SERVER_PORT]
 set -euo pipefail
 source "$2/tests/support/program_session.sh"
 session_begin "$1" "$2"
@@ -56,8 +56,9 @@ check "second run: entries" "$(sql_value "SELECT COUNT(*) FROM ASIENTO")" "$entr
 
 # Through the server: a fresh demo database reached as host/port:path.
 "$2/scripts/make-demo-db.sh" --fresh "$work/datos/01/talvora.fdb" >/dev/null
-printf '127.0.0.1/3051:%s\r\n' "$work" >"$work/SERVIDORES.cfg"
-db_location="127.0.0.1/3051:$work/datos/01/talvora.fdb"
+port=${3:-3051}
+printf '127.0.0.1/%s:%s\r\n' "$port" "$work" >"$work/SERVIDORES.cfg"
+db_location="127.0.0.1/$port:$work/datos/01/talvora.fdb"
 
 # Two copies press F2 at the same moment.
 program_start 0 0

@@ -67,7 +67,8 @@ TEST(TestDatabase, ReportsAFailingStatementWithTheServerText) {
 }
 
 TEST(TestServer, ComposesTheLoopbackLocation) {
-  EXPECT_EQ(test_server::Location("/tmp/x/talvora.fdb"), "127.0.0.1/3051:/tmp/x/talvora.fdb");
+  EXPECT_EQ(test_server::Location("/tmp/x/talvora.fdb"),
+            std::string("127.0.0.1/") + test_server::kPort + ":/tmp/x/talvora.fdb");
 }
 
 }  // namespace

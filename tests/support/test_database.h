@@ -50,9 +50,9 @@ class TestDatabase {
 //   gtest_discover_tests(my_test PROPERTIES LABELS firebird FIXTURES_REQUIRED fbserver)
 namespace test_server {
 inline constexpr const char* kHost = "127.0.0.1";
-inline constexpr const char* kPort = "3051";
+inline constexpr const char* kPort = TALVORA_TEST_SERVER_PORT;
 inline constexpr const char* kUser = "SYSDBA";
 inline constexpr const char* kPassword = "masterkey";
-// "127.0.0.1/3051:" + path: the location that reaches `path` through the server.
+// "127.0.0.1/<port>:" + path: the location that reaches `path` through the server.
 std::string Location(const std::string& path);
 }  // namespace test_server
