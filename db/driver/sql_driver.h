@@ -57,8 +57,8 @@ inline constexpr SQLResult kSqlServerError = 0x101;
 // and every later call fails alike; release it and connect anew.
 inline constexpr SQLResult kSqlLinkLost = 0x102;
 
-// Logical types of columns and parameters. The numbers of the scalar types equal the engine's type
-// codes, so a value's native bytes need no translation between the two.
+// Logical types of columns and parameters: the driver interface's own codes. The connection layer
+// maps them to field types (sql_columns.cpp); nothing above it sees these numbers.
 enum class SqlType : std::uint16_t {
   Unknown = 0,
   Text = 1,        // chars; as a parameter `length` chars, no terminator needed

@@ -136,10 +136,6 @@ bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const
   return true;
 }
 
-void TCustomSQLDataSet::SetFieldData(const TField&, const void*, std::uint32_t) {
-  DatabaseError("Cannot modify a read-only dataset", this);
-}
-
 TSQLQuery::~TSQLQuery() {
   Close();
 }
