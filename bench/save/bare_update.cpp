@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "bench/cached_open/isc_check.h"
+#include "bench/common/isc_check.h"
 
 namespace {
 
@@ -50,12 +50,7 @@ void Select(isc_db_handle& db, const char* select, Sqlda& out, F row) {
 
 }  // namespace
 
-BareConnection::BareConnection(const std::string& path) {
-  static const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
-  ISC_STATUS_ARRAY st{};
-  isc_attach_database(st, 0, path.c_str(), &db_, sizeof dpb, dpb);
-  Check(st);
-}
+BareConnection::BareConnection(const std::string& location) : db_(AttachBench(location)) {}
 
 BareConnection::~BareConnection() {
   ISC_STATUS_ARRAY st{};

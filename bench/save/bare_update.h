@@ -19,11 +19,11 @@ struct BareRow {
   std::int64_t newFactor = 0;
 };
 
-// An embedded attachment to one database. Failures throw std::runtime_error with the client
-// library's text.
+// An attachment to one database, embedded or through a server. Failures throw std::runtime_error
+// with the client library's text.
 class BareConnection {
  public:
-  explicit BareConnection(const std::string& path);
+  explicit BareConnection(const std::string& location);
   ~BareConnection();
   BareConnection(const BareConnection&) = delete;
   BareConnection& operator=(const BareConnection&) = delete;
