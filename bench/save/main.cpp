@@ -1,7 +1,9 @@
 // bench-save: how much slower saving 10,000 changed rows of AJUSTE_CIERRE through CAjuste,
 // PAjuste and TAjuste (the window's chain, error limit 0) is than a bare client-library loop
-// that runs the same UPDATE text once per row in one transaction, prepared once. For reference
-// it also times the bare loop that prepares the statement for every row.
+// that does the same work: the same UPDATE text once per row in one transaction, prepared once,
+// asking after each row whether it updated one row (as the save must, to tell a row changed by
+// someone else). For reference it also times the bare loop that prepares the statement for every
+// row, and the one that does not ask.
 //
 //   bench-save [--server[=HOST/PORT]] [folder] [rows]
 //
@@ -91,24 +93,29 @@ int main(int argc, char** argv) {
                       CheckSaved(location, expectedSum, "the save");
                       return t;
                     }};
-    const auto bareLoop = [&](bool prepareEveryRow) {
+    const auto bareLoop = [&](const UpdateLoop& loop) {
       const std::string location = FreshCopy(target, templateName);
       Timing t;
       {
         // Read first, as the save's rows are, so that both start from the same cache.
         BareConnection c(location);
         c.ReadRows(NewFactor);
-        t = Measure([&] { c.Update(updateText, bareRows, prepareEveryRow); });
+        t = Measure([&] { c.Update(updateText, bareRows, loop); });
       }
       CheckSaved(location, expectedSum, "the bare loop");
       return t;
     };
-    const Comparison c = Alternate(kRounds, save, {"bare", [&] { return bareLoop(false); }});
-    std::vector<double> everyRow;
-    for (int i = 0; i < kReferenceRounds; ++i) everyRow.push_back(bareLoop(true).seconds);
+    const Comparison c = Alternate(kRounds, save, {"bare", [&] { return bareLoop({}); }});
+    std::vector<double> everyRow, noCounts;
+    for (int i = 0; i < kReferenceRounds; ++i) {
+      everyRow.push_back(bareLoop({.prepareEveryRow = true}).seconds);
+      noCounts.push_back(bareLoop({.readCounts = false}).seconds);
+    }
     fs::remove(target.Path("round.fdb"));
     std::printf("median bare preparing every row %.3f s, ratio of the save to it %.3f\n",
                 Median(everyRow), c.measuredSeconds / Median(everyRow));
+    std::printf("median bare not reading the counts %.3f s, ratio of the save to it %.3f\n",
+                Median(noCounts), c.measuredSeconds / Median(noCounts));
     std::printf("ratio %.3f\n", c.ratio);
     return 0;
   } catch (const std::exception& e) {

@@ -167,6 +167,8 @@ void TSQLConnection::Open() {
       ReadIntOption(*metaData, MetaDataOption::SupportsTransactions, 0) != 0;
 
   max_statements_ = maxStatements;
+  // Read once: a save runs a statement for every row.
+  rowset_size_ = RowsetSize();
   selects_since_request_ = 0;
   in_transaction_ = false;
   driver_ = std::move(driver);
@@ -240,7 +242,7 @@ int TSQLConnection::Execute(std::string_view sql, std::span<const SQLParamValue>
   Open();
   if (trace_) trace_(sql, params);
   SQLStatement statement(NewCommand(), last_error_);
-  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), RowsetSize());
+  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
   std::unique_ptr<ISQLCursor> cursor = statement.Execute(params);
   if (cursor) return 0;
   return static_cast<int>(statement.RowsAffected());
@@ -252,7 +254,7 @@ bool TSQLConnection::SelectFirstRow(std::string_view sql, std::span<const SQLPar
   Open();
   if (trace_) trace_(sql, params);
   SQLStatement statement(NewCommand(), last_error_);
-  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), RowsetSize());
+  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
   NoteSelectPrepared();
   std::unique_ptr<ISQLCursor> cursor = statement.Execute(params);
   if (!cursor) DatabaseError("Cursor not returned from Query");
