@@ -102,11 +102,12 @@ bool SqlToIscTimestamp(const SQLTimeStamp& stamp, ISC_TIMESTAMP& out) {
 namespace {
 
 // 10 to the power of n, for n up to 19.
-constexpr std::uint64_t PowerOfTen(int n) {
-  std::uint64_t p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
-}
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t n = 1; n < powers.size(); ++n) powers[n] = powers[n - 1] * 10;
+  return powers;
+}();
 
 // The packed byte of each number below 100: its tens in the high nibble, its units in the low.
 constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
@@ -124,7 +125,7 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
   // A value wider than the column's precision keeps every digit rather than losing any. Only
   // such a value needs its digits counted.
   int total = precision;
-  if (precision < 20 && magnitude >= PowerOfTen(precision)) {
+  if (precision < 20 && (precision < 0 || magnitude >= kPowersOfTen[precision])) {
     total = 1;
     for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++total;
   }
