@@ -147,13 +147,20 @@ TEST(FbValues, PackedDecimalsRoundToTheScaleOrDoNotFit) {
       {"922337203685477.58", 4, true, 9223372036854775800},
       {"922337203685477.59", 4, false, 0},
       {"1", 19, false, 0},
+      // 18 digits always fit; 19 only up to the limits of 64 bits.
+      {"999999999999999999", 0, true, 999999999999999999},
+      {"9999999999999999999", 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::int64_t scaled = 0;
-    EXPECT_EQ(BcdToScaled(StrToBcd(c.text, '.'), c.scale, scaled), c.fits);
-    if (c.fits) {
-      EXPECT_EQ(scaled, c.scaled);
+    const TBcd bcd = StrToBcd(c.text, '.');
+    // Also as a formatted decimal of 32 digits, most of them leading zeros.
+    for (const TBcd& form : {bcd, NormalizeBcd(bcd, 32, BcdScale(bcd))}) {
+      std::int64_t scaled = 0;
+      EXPECT_EQ(BcdToScaled(form, c.scale, scaled), c.fits);
+      if (c.fits) {
+        EXPECT_EQ(scaled, c.scaled);
+      }
     }
   }
 }
