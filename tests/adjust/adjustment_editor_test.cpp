@@ -47,7 +47,8 @@ class AdjustmentEditorTest : public PostingFormTest {
   std::vector<std::string> Table() {
     std::vector<std::string> rows = database_.Query(
         "SELECT AJCI_ID || ' ' || COALESCE(AJCI_FECINI, '-') || ' ' || COALESCE(AJCI_FECFIN, '-') "
-        "|| ' ' || COALESCE(AJCI_PORC, '-') || ' ' || COALESCE(AJCI_FACTOR, '-') FROM AJUSTE_CIERRE");
+        "|| ' ' || COALESCE(AJCI_PORC, '-') || ' ' || COALESCE(AJCI_FACTOR, '-') FROM "
+        "AJUSTE_CIERRE");
     std::sort(rows.begin(), rows.end());
     return rows;
   }
@@ -102,7 +103,7 @@ TEST_F(AdjustmentEditorTest, OpeningPreparesOneRowPerRateForTheStartDate) {
 
 struct RateCase {
   const char* what;
-  const char* rates;  // statements that fill TARIFA_IVA
+  const char* rates;              // statements that fill TARIFA_IVA
   std::vector<std::string> porc;  // AJCI_PORC of the prepared rows, sorted
 };
 
