@@ -19,9 +19,9 @@ namespace {
 const QDate kStart(2026, 10, 1);
 const QDate kEnd(2026, 10, 31);
 
-class AdjustmentEditorTest : public PostingFormTest {
+class AdjustmentFactorRowsTest : public PostingFormTest {
  protected:
-  AdjustmentEditorTest() { program_commands_ = true; }
+  AdjustmentFactorRowsTest() { program_commands_ = true; }
 
   // The window connected, its period set (with a time of day that must never reach the rows).
   RecordingPostingForm& Connected() {
@@ -56,7 +56,7 @@ class AdjustmentEditorTest : public PostingFormTest {
   TestDatabase database_;
 };
 
-TEST_F(AdjustmentEditorTest, OpeningPreparesOneRowPerRateForTheStartDate) {
+TEST_F(AdjustmentFactorRowsTest, OpeningPreparesOneRowPerRateForTheStartDate) {
   database_.Execute(
       "INSERT INTO AJUSTE_CIERRE VALUES (7, '2026-10-01', '2026-10-31', 19, 0.5);"
       "INSERT INTO AJUSTE_CIERRE VALUES (8, '2026-10-01', NULL, 12, 0.6);"
@@ -107,7 +107,7 @@ struct RateCase {
   std::vector<std::string> porc;  // AJCI_PORC of the prepared rows, sorted
 };
 
-TEST_F(AdjustmentEditorTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
+TEST_F(AdjustmentFactorRowsTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
   database_.Execute(
       "DELETE FROM TARIFA_IVA;"
       "ALTER TABLE TARIFA_IVA ALTER TAIV_PORC DROP NOT NULL;"
@@ -148,7 +148,7 @@ TEST_F(AdjustmentEditorTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
 
 // The rate list cannot be read: the failure is shown, the editor stays hidden, and F5 opens it
 // once the table is there.
-TEST_F(AdjustmentEditorTest, AFailedOpeningLeavesTheEditorHiddenUntilF5Again) {
+TEST_F(AdjustmentFactorRowsTest, AFailedOpeningLeavesTheEditorHiddenUntilF5Again) {
   database_.Execute("ALTER TABLE TARIFA_IVA ADD TMP INTEGER; DROP TABLE TARIFA_IVA;");
   RecordingPostingForm& form = Connected();
   PressKey(Qt::Key_F5);
