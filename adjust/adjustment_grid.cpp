@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "adjust/cell_delegate.h"
-#include "adjust/date_cell_editor.h"
 #include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
 #include "db/dataset/data_source.h"
@@ -31,7 +30,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
       .rows_about_to_change = [this] { CloseEditor(); },
       .rows_changed = [this] { RowsChanged(); },
       .active_row_moved = [this] { ActiveRowMoved(); },
-      .active_row_edited = [this](TField* field) { ActiveRowEdited(field); },
       .state_changed = [this] { StateChanged(); },
       .update_data = [this] { WriteEditorText(); },
   });
@@ -56,6 +54,7 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
 
   delegate_ = new CellDelegate(
+      *this, settings_,
       {
           .highlighted = [this](const QModelIndex& index) { return Highlighted(index); },
           .search_matched =
@@ -63,8 +62,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
                 const bool current = index.row() == ActiveRow() && index.column() == column_;
                 return searching_ && current ? static_cast<int>(search_text_.size()) : 0;
               },
-          .create_editor = [this](QWidget* parent,
-                                  const QModelIndex& index) { return CreateEditor(parent, index); },
       },
       this);
   setItemDelegate(delegate_);
@@ -149,13 +146,6 @@ void AdjustmentGrid::ActiveRowMoved() {
   SyncCurrentIndex();
 }
 
-void AdjustmentGrid::ActiveRowEdited(TField* field) {
-  // A value written by other means than typing shows in the open editor.
-  if (editor_ && !editor_modified_ && field == Field(column_)) {
-    editor_->setText(QString::fromStdString(field->DisplayText()));
-  }
-}
-
 void AdjustmentGrid::StateChanged() {
   if (!Data()) {
     CloseEditor();
@@ -234,23 +224,11 @@ int AdjustmentGrid::BottomVisibleRow() const {
 
 // ---- the cell editor -------------------------------------------------------------------------
 
-QWidget* AdjustmentGrid::CreateEditor(QWidget* parent, const QModelIndex& index) {
-  const ColumnTraits& traits = model_->Traits(index.column());
-  CellEditor* editor = nullptr;
-  if (traits.editor == CellEditorKind::kDate) {
-    editor = new DateCellEditor(*this, settings_, parent);
-  } else {
-    const TFieldType type = traits.type;
-    const char separator = settings_.DecimalSeparator;
-    editor = new CellEditor(
-        *this, [type, separator](QChar c) { return AcceptsCharacter(type, c, separator); }, parent);
-  }
-  editor->setAlignment(traits.alignment | Qt::AlignVCenter);
-  editor->setFont(font());
-  editor_ = editor;
+bool AdjustmentGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (!QTableView::edit(index, trigger, event)) return false;
+  editor_ = qobject_cast<QLineEdit*>(indexWidget(index));
   editor_row_ = index.row();
-  editor_modified_ = false;
-  return editor;
+  return true;
 }
 
 void AdjustmentGrid::OpenEditor() {
@@ -274,29 +252,25 @@ void AdjustmentGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   if (editor == editor_) {
     editor_ = nullptr;
     editor_row_ = -1;
-    editor_modified_ = false;
   }
   QTableView::closeEditor(editor, hint);
 }
 
 void AdjustmentGrid::WriteEditorText() {
-  if (!editor_ || !editor_modified_) return;
-  TField* field = Field(column_);
-  if (!field) return;
-  field->SetText(editor_->text().toStdString());
-  editor_modified_ = false;
+  if (!editor_) return;
+  commitData(editor_);
+  if (std::exception_ptr failure = model_->TakeWriteFailure()) std::rethrow_exception(failure);
+}
+
+bool AdjustmentGrid::EditorModified() const {
+  return editor_ && editor_->isModified();
 }
 
 bool AdjustmentGrid::TextEdited() {
-  if (editor_modified_) return true;
   TDataSet* data = Data();
   if (!data) return false;
   if (!RunHandler(ui_, [data] { data->Edit(); })) return false;
-  if (data->State() != TDataSetState::dsEdit && data->State() != TDataSetState::dsInsert) {
-    return false;
-  }
-  editor_modified_ = true;
-  return true;
+  return data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert;
 }
 
 void AdjustmentGrid::CharacterRefused() {
@@ -331,7 +305,7 @@ void AdjustmentGrid::Exit() {
   const bool done = RunHandler(ui_, [this] {
     TDataSet* data = Data();
     if (!data) return;
-    if (data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_) {
+    if (data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified()) {
       data->Cancel();
     } else {
       WriteEditorText();

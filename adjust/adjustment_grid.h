@@ -77,6 +77,7 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
@@ -122,9 +123,10 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   // --- The cell editor. ---
   void OpenEditor();
   void CloseEditor();
-  // Writes a changed editor text into its field; throws what the conversion raises.
+  // Commits a changed editor text into its field; throws what the conversion raised.
   void WriteEditorText();
-  QWidget* CreateEditor(QWidget* parent, const QModelIndex& index);
+  // The open editor's text was changed by the user and not yet written.
+  bool EditorModified() const;
   // The grid lost the focus to another control of its window.
   void Exit();
   void FocusChanged(QWidget* old, QWidget* now);
@@ -136,7 +138,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int ActiveRow() const;
   void RowsChanged();
   void ActiveRowMoved();
-  void ActiveRowEdited(TField* field);
   void StateChanged();
   // Puts the view's current index on the current cell and scrolls it into view.
   void SyncCurrentIndex();
@@ -149,8 +150,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int column_ = 0;
   QPointer<QLineEdit> editor_;
   int editor_row_ = -1;
-  // The editor's text changed since it was opened or last written.
-  bool editor_modified_ = false;
   bool searching_ = false;
   QString search_text_;
   // The incremental search is moving the current row: that does not stop it.

@@ -143,7 +143,7 @@ void AdjustmentGrid::TabBackward() {
 void AdjustmentGrid::UpAction() {
   TDataSet* data = Data();
   const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_;
+      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
   // A new row left untouched at the end goes again instead.
   if (untouched && model_->Link().InsertedRow() == model_->rowCount() - 1) return data->Cancel();
   data->MoveBy(-1);
@@ -152,7 +152,7 @@ void AdjustmentGrid::UpAction() {
 void AdjustmentGrid::DownAction() {
   TDataSet* data = Data();
   const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_;
+      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
   if (untouched) {
     if (model_->Link().InsertedRow() == model_->rowCount() - 1) return;
     // Dropping it leaves the row that stood below it current.
@@ -188,7 +188,7 @@ void AdjustmentGrid::CopyFromRowAbove() {
     if (TField* field = Field(column_)) {
       Data()->Edit();
       // The value replaces whatever was typed, and shows in the editor.
-      editor_modified_ = false;
+      if (editor_) editor_->setModified(false);
       field->SetText(above.toStdString());
     }
   }

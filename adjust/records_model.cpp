@@ -1,6 +1,7 @@
 #include "adjust/records_model.h"
 
 #include "db/dataset/data_source.h"
+#include "db/dataset/field.h"
 
 RecordsModel::RecordsModel(std::vector<std::string> fieldNames, QObject* parent)
     : QAbstractTableModel(parent), field_names_(fieldNames), link_(*this, std::move(fieldNames)) {
@@ -65,6 +66,20 @@ Qt::ItemFlags RecordsModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  write_failure_ = nullptr;
+  if (role != Qt::EditRole || !index.isValid() || index.row() != link_.ActiveRow()) return false;
+  TField* field = link_.Field(index.column());
+  if (!field) return false;
+  try {
+    field->SetText(value.toString().toStdString());
+  } catch (...) {
+    write_failure_ = std::current_exception();
+    return false;
+  }
+  return true;
+}
+
 void RecordsModel::RowsAboutToChange(int newRowCount) {
   if (hooks_.rows_about_to_change) hooks_.rows_about_to_change();
   const int old = rowCount();
@@ -88,6 +103,13 @@ void RecordsModel::RowsChanged() {
 
 void RecordsModel::ActiveRowEdited(TField* field) {
   const int row = link_.ActiveRow();
-  if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-  if (hooks_.active_row_edited) hooks_.active_row_edited(field);
+  if (row < 0) return;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (field && link_.Field(column) == field) {
+      const QModelIndex cell = index(row, column);
+      emit dataChanged(cell, cell);
+      return;
+    }
+  }
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
