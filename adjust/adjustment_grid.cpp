@@ -67,8 +67,10 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   setItemDelegate(delegate_);
 
   setSelectionMode(QAbstractItemView::NoSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTabKeyNavigation(false);
+  // Typing opens the cell editor; a click on the current cell does too (see the mouse).
+  setEditTriggers(QAbstractItemView::AnyKeyPressed);
+  // Tab and Shift+Tab move between the cells; they never take the focus out of the grid.
+  setTabKeyNavigation(true);
   setSortingEnabled(false);
   setCornerButtonEnabled(false);
   setWordWrap(false);
@@ -278,7 +280,7 @@ void AdjustmentGrid::CharacterRefused() {
 }
 
 void AdjustmentGrid::HandOverKey(QKeyEvent& event) {
-  Key(event);
+  keyPressEvent(&event);
 }
 
 // ---- focus -----------------------------------------------------------------------------------

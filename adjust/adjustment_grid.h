@@ -67,8 +67,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int RowHeight() const;
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -87,11 +87,11 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void CharacterRefused() override;
 
   // --- Keys (adjustment_grid_keys.cpp); each may throw. ---
-  // A key for the grid, from the grid or from its editor: runs it through the default display.
-  void Key(QKeyEvent& event);
-  void GridKey(QKeyEvent& event);
+  // The keys that are commands rather than moves or typing; false when `event` is none.
+  bool CommandKey(QKeyEvent& event);
   // A key while the incremental search runs; false when the grid's own keys should have it.
   bool SearchKey(QKeyEvent& event);
+  void MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers);
   void TabForward();
   void TabBackward();
   void UpAction();
@@ -99,7 +99,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void InsertRow();
   void DeleteRow();
   void CopyFromRowAbove();
-  void TypeCharacter(QKeyEvent& event);
   void StartSearch();
   void StopSearch();
   // Makes current the first row from `from` (stepping by `step`) whose text in the current
