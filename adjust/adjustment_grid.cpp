@@ -39,9 +39,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   titles->on_press = [this] { setFocus(Qt::MouseFocusReason); };
   setHorizontalHeader(titles);
   auto* indicator = new IndicatorHeader(this);
-  indicator->glyph_of = [this](int row) {
-    return row == ActiveRow() ? CurrentGlyph() : IndicatorGlyph::kNone;
-  };
   indicator->on_press = [this](int row) {
     setFocus(Qt::MouseFocusReason);
     if (row >= 0) RunHandler(ui_, [&] { MoveToRow(row); });
@@ -163,17 +160,17 @@ int AdjustmentGrid::ActiveRow() const {
   return model_->Link().ActiveRow();
 }
 
-IndicatorGlyph AdjustmentGrid::CurrentGlyph() const {
+Glyph AdjustmentGrid::CurrentGlyph() const {
   const TDataSet* data = Data();
-  if (!data || ActiveRow() < 0) return IndicatorGlyph::kNone;
-  if (searching_) return IndicatorGlyph::kSearch;
+  if (!data || ActiveRow() < 0) return Glyph::kNone;
+  if (searching_) return Glyph::kSearch;
   switch (data->State()) {
     case TDataSetState::dsEdit:
-      return IndicatorGlyph::kEdit;
+      return Glyph::kEdit;
     case TDataSetState::dsInsert:
-      return IndicatorGlyph::kInsert;
+      return Glyph::kInsert;
     default:
-      return IndicatorGlyph::kBrowse;
+      return Glyph::kBrowse;
   }
 }
 
@@ -191,7 +188,7 @@ void AdjustmentGrid::StateChanged() {
     CloseEditor();
     StopSearch();
   }
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 
@@ -204,13 +201,14 @@ void AdjustmentGrid::SyncCurrentIndex() {
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
   }
   if (target.isValid()) scrollTo(target);
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 
 bool AdjustmentGrid::Highlighted(const QModelIndex& index) const {
   if (index.row() != ActiveRow() || index.column() != column_) return false;
-  return Contains(QApplication::focusWidget());
+  const QWidget* focus = QApplication::focusWidget();
+  return focus == this || isAncestorOf(focus);
 }
 
 // ---- moving the current cell ---------------------------------------------------------------
@@ -323,16 +321,9 @@ void AdjustmentGrid::HandOverKey(QKeyEvent& event) {
 
 // ---- focus -----------------------------------------------------------------------------------
 
-bool AdjustmentGrid::Contains(const QWidget* widget) const {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w == this) return true;
-  }
-  return false;
-}
-
 void AdjustmentGrid::FocusChanged(QWidget* old, QWidget* now) {
-  const bool wasInside = Contains(old);
-  const bool isInside = Contains(now);
+  const bool wasInside = old == this || isAncestorOf(old);
+  const bool isInside = now == this || isAncestorOf(now);
   if (wasInside != isInside) viewport()->update();
   if (!wasInside || isInside) return;
   // Leaving counts when another control of the window takes the focus, or when the grid is

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "adjust/cell_editor.h"
+#include "adjust/glyphs.h"
 #include "adjust/grid_headers.h"
 #include "adjust/row_finder.h"
 #include "base/format_settings.h"
@@ -54,8 +55,9 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
 
   // The current column, as a column of the model (not its place on screen).
   int CurrentColumn() const { return column_; }
-  // The glyph of the current row's indicator; kNone without a current row.
-  IndicatorGlyph CurrentGlyph() const;
+  // The glyph of the current row's indicator; kNone without a current row. The model serves it
+  // to the indicator column as the row's header decoration.
+  Glyph CurrentGlyph() const;
   // The open cell editor; null while none is open.
   QLineEdit* Editor() const { return editor_; }
   bool Searching() const { return searching_; }
@@ -130,7 +132,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   // The grid lost the focus to another control of its window.
   void Exit();
   void FocusChanged(QWidget* old, QWidget* now);
-  bool Contains(const QWidget* widget) const;
 
   // --- Following the dataset. ---
   TDataSet* Data() const;

@@ -221,14 +221,14 @@ void AdjustmentGrid::StartSearch() {
   CloseEditor();
   searching_ = true;
   search_text_.clear();
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
 }
 
 void AdjustmentGrid::StopSearch() {
   if (!searching_) return;
   searching_ = false;
   search_text_.clear();
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 

@@ -55,7 +55,11 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Vertical || section < 0 || section >= columnCount()) return {};
+  if (orientation == Qt::Vertical) {
+    const bool shown = role == Qt::DecorationRole && section == link_.ActiveRow();
+    return shown && indicator_ != Glyph::kNone ? QVariant(GlyphPixmap(indicator_)) : QVariant();
+  }
+  if (section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return Traits(section).title;
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
@@ -64,6 +68,12 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags RecordsModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+void RecordsModel::SetIndicator(Glyph glyph) {
+  indicator_ = glyph;
+  // The active row may have moved as well: every row's decoration may have changed.
+  if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int role) {

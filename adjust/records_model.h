@@ -1,7 +1,8 @@
 // RecordsModel: the records of a data source as a table model, one row per grid row of a
 // TGridDataLink (the visible records, and the one being inserted in its place), one column per
 // field shown. Display and edit texts are the fields' texts; titles and alignments are the
-// columns'. Vertical header sections carry no text: the view draws the row indicator there.
+// columns'. Vertical header sections carry no text; the active row's carries the row
+// indicator's glyph as its decoration.
 //
 // setData writes an edit text into the active row's field with the field's text conversion. A
 // text the field refuses leaves the field as it was: setData answers false and keeps the failure
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "adjust/glyphs.h"
 #include "adjust/grid_columns.h"
 #include "db/dataset/grid_data_link.h"
 
@@ -50,6 +52,9 @@ class RecordsModel : public QAbstractTableModel {
     return traits_.at(static_cast<std::size_t>(column));
   }
   QString Text(int row, int column) const;
+  // The glyph the active row's header shows; the header is told when it changes.
+  void SetIndicator(Glyph glyph);
+  Glyph Indicator() const { return indicator_; }
   // The failure of the last setData that could not write its text, once; null when none.
   std::exception_ptr TakeWriteFailure() { return std::exchange(write_failure_, nullptr); }
 
@@ -74,6 +79,7 @@ class RecordsModel : public QAbstractTableModel {
   enum class Pending { kNone, kInsert, kRemove } pending_ = Pending::kNone;
   Hooks hooks_;
   std::exception_ptr write_failure_;
+  Glyph indicator_ = Glyph::kNone;
 
   class Follower final : public TGridDataLink {
    public:

@@ -60,7 +60,7 @@ TEST_F(AdjustmentGridEditingTest, EachColumnTakesOnlyItsCharacters) {
     EXPECT_EQ(ui_.Texts("beep").size(), c.taken ? 0u : 1u);
     // A refused character leaves the row as it was; a taken one puts it into edit mode.
     EXPECT_EQ(Rows().State(), c.taken ? TDataSetState::dsEdit : TDataSetState::dsBrowse);
-    EXPECT_EQ(Glyph(), c.taken ? IndicatorGlyph::kEdit : IndicatorGlyph::kBrowse);
+    EXPECT_EQ(IndicatorGlyph(), c.taken ? Glyph::kEdit : Glyph::kBrowse);
     Rows().Cancel();
     ui_.calls.clear();
   }

@@ -47,7 +47,7 @@ TEST_F(AdjustmentGridTest, PostingAHandAddedRowFailsThroughThePostErrorEventAndT
     EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
     EXPECT_EQ(CurrentRow(), 3);
     EXPECT_EQ(ShownColumn(2).back(), "7");
-    EXPECT_EQ(Glyph(), IndicatorGlyph::kInsert);
+    EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
     // Until it is cancelled.
     QTest::mouseClick(Navigator().ButtonAt(RecordNavigator::kCancel), Qt::LeftButton);
     EXPECT_EQ(Shown().size(), 3u);

@@ -106,8 +106,14 @@ QLineEdit* AdjustmentGridTest::Editor() const {
   return Grid().Editor();
 }
 
-IndicatorGlyph AdjustmentGridTest::Glyph() const {
-  return Grid().CurrentGlyph();
+Glyph AdjustmentGridTest::IndicatorGlyph() const {
+  // The indicator column is served the glyph as the current row's decoration, and no other's.
+  const RecordsModel& model = Grid().Records();
+  for (int r = 0; r < model.rowCount(); ++r) {
+    const bool decorated = !model.headerData(r, Qt::Vertical, Qt::DecorationRole).isNull();
+    EXPECT_EQ(decorated, r == CurrentRow() && model.Indicator() != Glyph::kNone) << "row " << r;
+  }
+  return model.Indicator();
 }
 
 void AdjustmentGridTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -48,7 +48,7 @@ class AdjustmentGridTest : public testing::Test {
   // The open cell editor; null while none is open.
   QLineEdit* Editor() const;
   // The indicator's glyph on the current row.
-  IndicatorGlyph Glyph() const;
+  Glyph IndicatorGlyph() const;
   // Sends a key press and release to the control that has the focus.
   void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Type(const QString& text) { TypeText(text); }

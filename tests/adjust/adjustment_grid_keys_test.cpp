@@ -37,7 +37,20 @@ TEST_F(AdjustmentGridTest, ColumnsShowTheFieldsAndTheCurrentCellIsHighlightedOnl
   const int zero = grid.fontMetrics().horizontalAdvance('0');
   EXPECT_EQ(grid.columnWidth(0), zero * 10 + 4);
 
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kBrowse);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
+  // The indicator column draws it in the current row's cell only.
+  const QHeaderView& indicator = *grid.verticalHeader();
+  const QImage column = indicator.viewport()->grab().toImage();
+  auto inked = [&](int row) {
+    int black = 0;
+    const int top = indicator.sectionViewportPosition(row);
+    for (int y = top; y < top + indicator.sectionSize(row); ++y) {
+      for (int x = 0; x < column.width(); ++x) black += column.pixelColor(x, y) == Qt::black;
+    }
+    return black;
+  };
+  EXPECT_GT(inked(2), 0);
+  EXPECT_EQ(inked(1), 0);
   const QRect cell = grid.visualRect(model.index(2, 0));
   const QColor highlight = grid.palette().color(QPalette::Highlight);
   EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1),
@@ -142,7 +155,7 @@ TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {
   EXPECT_EQ(Shown().back(), "|||");
   EXPECT_EQ(CurrentRow(), 3);
   EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   EXPECT_TRUE(Navigator().ButtonAt(RecordNavigator::kCancel)->isEnabled());
 
   PressKey(Qt::Key_Down);  // untouched at the end: nothing
@@ -153,7 +166,7 @@ TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(CurrentRow(), 2);
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kBrowse);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
   EXPECT_FALSE(Navigator().ButtonAt(RecordNavigator::kCancel)->isEnabled());
   EXPECT_TRUE(ui_.calls.empty());
   EXPECT_EQ(Rows().rows.size(), 3u);  // nothing was posted
@@ -165,7 +178,7 @@ TEST_F(AdjustmentGridTest, InsertPutsANewRowBeforeTheCurrentOneThatDownDropsAndM
   PressKey(Qt::Key_Insert);
   EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "", "5", "0"}));
   EXPECT_EQ(CurrentRow(), 1);
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   // Not at the end: Down drops it, and the row that stood below it is current.
   PressKey(Qt::Key_Down);
   EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "5", "0"}));

@@ -45,7 +45,7 @@ TEST_F(AdjustmentGridSearchTest, IncrementalSearchFollowsTheTypedTextThroughTheC
   AdjustmentGrid& grid = OnPorc();
   PressKey(Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(grid.Searching());
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kSearch);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kSearch);
   EXPECT_EQ(grid.SearchText(), "");
   struct Step {
     const char* what;
@@ -90,7 +90,7 @@ TEST_F(AdjustmentGridSearchTest, IncrementalSearchFollowsTheTypedTextThroughTheC
   PressKey(Qt::Key_Down);
   EXPECT_FALSE(grid.Searching());
   EXPECT_EQ(CurrentRow(), 3);
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kBrowse);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
   EXPECT_TRUE(ui_.calls.empty());
 }

@@ -60,10 +60,10 @@ TEST_F(AdjustmentNavigatorTest, AnEmptyRateListLeavesOnlyInsert) {
   OpenEditor();
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Enabled(), "----I--");
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kNone);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kNone);
   Click(B::kInsert);
   EXPECT_EQ(Shown(), std::vector<std::string>{"|||"});
-  EXPECT_EQ(Glyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   EXPECT_EQ(Enabled(), "FPNLIDC");
 }
 
