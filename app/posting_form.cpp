@@ -49,7 +49,8 @@ TPostingForm::TPostingForm(UiServices& ui, const FormatSettings& formatSettings,
   data_->SetShowException(
       [this](const std::exception_ptr& failure) { ShowDefaultError(failure, ui_); });
   BuildAdjustmentEditor();
-  commands_ = makeCommands ? makeCommands(*this) : MakeProgramCommands(*this);
+  commands_ = makeCommands ? makeCommands(*this)
+                           : MakeProgramCommands(*this, ui_, *data_, format_settings_);
   resize(Scaled(form.client_width), Scaled(form.client_height));
   PlaceAlignedControls();
   CentreOnDesktop();

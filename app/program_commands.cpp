@@ -1,7 +1,6 @@
 #include "app/program_commands.h"
 
 #include "adjust/adjustment_factor_rows.h"
-#include "app/posting_form.h"
 #include "datamodule/posting_data_module.h"
 #include "posting/posting_run.h"
 
@@ -9,24 +8,30 @@ namespace {
 
 class ProgramCommands final : public WindowCommands {
  public:
-  explicit ProgramCommands(TPostingForm& window)
+  ProgramCommands(PostingWindow& window, UiServices& ui, TPostingDataModule& data,
+                  const FormatSettings& settings)
       : window_(window),
-        adjustments_(window, window.Data().CAjuste(), window.Data().CTarifas(), window.Settings()) {
-  }
+        ui_(ui),
+        data_(data),
+        settings_(settings),
+        adjustments_(window, data.CAjuste(), data.CTarifas(), settings) {}
 
-  void PostingRun() override {
-    RunPosting(window_, window_.Ui(), window_.Data().CRepArticulos(), window_.Settings());
-  }
-  void AdjustmentF2PreStep() override { adjustments_.SaveBeforePosting(); }
-  void AdjustmentF5() override { adjustments_.PrepareOrSave(); }
+  void PostingRun() override { RunPosting(window_, ui_, data_.CRepArticulos(), settings_); }
+  void SaveAdjustmentsBeforePosting() override { adjustments_.SaveBeforePosting(); }
+  void OpenOrSaveAdjustments() override { adjustments_.PrepareOrSave(); }
 
  private:
-  TPostingForm& window_;
+  PostingWindow& window_;
+  UiServices& ui_;
+  TPostingDataModule& data_;
+  const FormatSettings& settings_;
   AdjustmentFactorRows adjustments_;
 };
 
 }  // namespace
 
-std::unique_ptr<WindowCommands> MakeProgramCommands(TPostingForm& window) {
-  return std::make_unique<ProgramCommands>(window);
+std::unique_ptr<WindowCommands> MakeProgramCommands(PostingWindow& window, UiServices& ui,
+                                                    TPostingDataModule& data,
+                                                    const FormatSettings& settings) {
+  return std::make_unique<ProgramCommands>(window, ui, data, settings);
 }

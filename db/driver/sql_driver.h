@@ -51,6 +51,11 @@ inline constexpr SQLResult kSqlNoMoreRows = 100;  // next(): no more rows
 // A statement the server rejected (prepare, execute, fetch, transaction calls); the message is the
 // server's text. Above 100, so the layer composes no description part for it.
 inline constexpr SQLResult kSqlServerError = 0x101;
+// As kSqlServerError, when the failure says that the link to the server is gone (the server went
+// away, the network failed, the attachment was shut down): the message is the client library's
+// text. The connection is of no further use: the transaction it had under way went with the link,
+// and every later call fails alike; release it and connect anew.
+inline constexpr SQLResult kSqlLinkLost = 0x102;
 
 // Logical types of columns and parameters. The numbers of the scalar types equal the engine's type
 // codes, so a value's native bytes need no translation between the two.

@@ -7,7 +7,11 @@
 #include "base/text.h"
 #include "db/sql/sql_params.h"
 
-TCustomSQLDataSet::TCustomSQLDataSet(TComponent* owner) : TDataSet(owner) {}
+TCustomSQLDataSet::TCustomSQLDataSet(TComponent* owner) : TDataSet(owner) {
+  last_error_.link_lost = [this] {
+    if (connection_) connection_->NoteLinkLost();
+  };
+}
 
 TCustomSQLDataSet::~TCustomSQLDataSet() {
   Close();

@@ -168,6 +168,25 @@ TEST_F(SqlConnection, TransactionFailuresAndUnsupportedTransactions) {
   EXPECT_EQ(LogLines("beginTransaction").size(), before);
 }
 
+// A save's rows after the one that met the lost link must not run on a new link outside the
+// save's transaction: the connection stays as it is until the save ends the transaction.
+TEST_F(SqlConnection, ATransactionLostWithTheLinkEndsWithoutTheDriverBeforeAnyReconnect) {
+  connection_.StartTransaction();
+  fail_("execute", kSqlLinkLost, "Error reading data from the connection.");
+  EXPECT_EQ(ErrorOf([&] { connection_.ExecuteDirect("delete from T"); }),
+            "SQL Server Error: Error reading data from the connection.");
+  EXPECT_FALSE(connection_.Connected());
+  connection_.ExecuteDirect("delete from T");
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.Rollback();
+  EXPECT_FALSE(connection_.InTransaction());
+  EXPECT_EQ(LogLines("rollback").size(), 0u);
+  EXPECT_EQ(LogLines("connect").size(), 1u);
+  connection_.ExecuteDirect("delete from T");
+  EXPECT_EQ(LogLines("disconnect").size(), 1u);
+  EXPECT_EQ(LogLines("connect").size(), 2u);
+}
+
 TEST_F(SqlConnection, StatementsReturnRowsAffectedAndComposeFailures) {
   setRowsAffected_(3);
   EXPECT_EQ(connection_.ExecuteDirect("delete from AJUSTE_CIERRE"), 3);
