@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "adjust/cell_delegate.h"
-#include "adjust/date_cell_editor.h"
 #include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
 #include "db/dataset/data_source.h"
@@ -32,7 +31,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
       .rows_about_to_change = [this] { CloseEditor(); },
       .rows_changed = [this] { RowsChanged(); },
       .active_row_moved = [this] { ActiveRowMoved(); },
-      .active_row_edited = [this](TField* field) { ActiveRowEdited(field); },
       .state_changed = [this] { StateChanged(); },
       .update_data = [this] { WriteEditorText(); },
   });
@@ -41,9 +39,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   titles->on_press = [this] { setFocus(Qt::MouseFocusReason); };
   setHorizontalHeader(titles);
   auto* indicator = new IndicatorHeader(this);
-  indicator->glyph_of = [this](int row) {
-    return row == ActiveRow() ? CurrentGlyph() : IndicatorGlyph::kNone;
-  };
   indicator->on_press = [this](int row) {
     setFocus(Qt::MouseFocusReason);
     if (row >= 0) RunHandler(ui_, [&] { MoveToRow(row); });
@@ -57,6 +52,7 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
 
   delegate_ = new CellDelegate(
+      *this, settings_,
       {
           .highlighted = [this](const QModelIndex& index) { return Highlighted(index); },
           .search_matched =
@@ -64,15 +60,15 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
                 const bool current = index.row() == ActiveRow() && index.column() == column_;
                 return searching_ && current ? static_cast<int>(search_text_.size()) : 0;
               },
-          .create_editor = [this](QWidget* parent,
-                                  const QModelIndex& index) { return CreateEditor(parent, index); },
       },
       this);
   setItemDelegate(delegate_);
 
   setSelectionMode(QAbstractItemView::NoSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTabKeyNavigation(false);
+  // Typing opens the cell editor; a click on the current cell does too (see the mouse).
+  setEditTriggers(QAbstractItemView::AnyKeyPressed);
+  // Tab and Shift+Tab move between the cells; they never take the focus out of the grid.
+  setTabKeyNavigation(true);
   setSortingEnabled(false);
   setCornerButtonEnabled(false);
   setWordWrap(false);
@@ -164,17 +160,17 @@ int AdjustmentGrid::ActiveRow() const {
   return model_->Link().ActiveRow();
 }
 
-IndicatorGlyph AdjustmentGrid::CurrentGlyph() const {
+Glyph AdjustmentGrid::CurrentGlyph() const {
   const TDataSet* data = Data();
-  if (!data || ActiveRow() < 0) return IndicatorGlyph::kNone;
-  if (searching_) return IndicatorGlyph::kSearch;
+  if (!data || ActiveRow() < 0) return Glyph::kNone;
+  if (searching_) return Glyph::kSearch;
   switch (data->State()) {
     case TDataSetState::dsEdit:
-      return IndicatorGlyph::kEdit;
+      return Glyph::kEdit;
     case TDataSetState::dsInsert:
-      return IndicatorGlyph::kInsert;
+      return Glyph::kInsert;
     default:
-      return IndicatorGlyph::kBrowse;
+      return Glyph::kBrowse;
   }
 }
 
@@ -187,19 +183,12 @@ void AdjustmentGrid::ActiveRowMoved() {
   SyncCurrentIndex();
 }
 
-void AdjustmentGrid::ActiveRowEdited(TField* field) {
-  // A value written by other means than typing shows in the open editor.
-  if (editor_ && !editor_modified_ && field == Field(column_)) {
-    editor_->setText(QString::fromStdString(field->DisplayText()));
-  }
-}
-
 void AdjustmentGrid::StateChanged() {
   if (!Data()) {
     CloseEditor();
     StopSearch();
   }
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 
@@ -212,13 +201,14 @@ void AdjustmentGrid::SyncCurrentIndex() {
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
   }
   if (target.isValid()) scrollTo(target);
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 
 bool AdjustmentGrid::Highlighted(const QModelIndex& index) const {
   if (index.row() != ActiveRow() || index.column() != column_) return false;
-  return Contains(QApplication::focusWidget());
+  const QWidget* focus = QApplication::focusWidget();
+  return focus == this || isAncestorOf(focus);
 }
 
 // ---- moving the current cell ---------------------------------------------------------------
@@ -272,23 +262,11 @@ int AdjustmentGrid::BottomVisibleRow() const {
 
 // ---- the cell editor -------------------------------------------------------------------------
 
-QWidget* AdjustmentGrid::CreateEditor(QWidget* parent, const QModelIndex& index) {
-  const ColumnTraits& traits = model_->Traits(index.column());
-  CellEditor* editor = nullptr;
-  if (traits.editor == CellEditorKind::kDate) {
-    editor = new DateCellEditor(*this, settings_, parent);
-  } else {
-    const TFieldType type = traits.type;
-    const char separator = settings_.DecimalSeparator;
-    editor = new CellEditor(
-        *this, [type, separator](QChar c) { return AcceptsCharacter(type, c, separator); }, parent);
-  }
-  editor->setAlignment(traits.alignment | Qt::AlignVCenter);
-  editor->setFont(font());
-  editor_ = editor;
+bool AdjustmentGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (!QTableView::edit(index, trigger, event)) return false;
+  editor_ = qobject_cast<QLineEdit*>(indexWidget(index));
   editor_row_ = index.row();
-  editor_modified_ = false;
-  return editor;
+  return true;
 }
 
 void AdjustmentGrid::OpenEditor() {
@@ -312,29 +290,25 @@ void AdjustmentGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   if (editor == editor_) {
     editor_ = nullptr;
     editor_row_ = -1;
-    editor_modified_ = false;
   }
   QTableView::closeEditor(editor, hint);
 }
 
 void AdjustmentGrid::WriteEditorText() {
-  if (!editor_ || !editor_modified_) return;
-  TField* field = Field(column_);
-  if (!field) return;
-  field->SetText(editor_->text().toStdString());
-  editor_modified_ = false;
+  if (!editor_) return;
+  commitData(editor_);
+  if (std::exception_ptr failure = model_->TakeWriteFailure()) std::rethrow_exception(failure);
+}
+
+bool AdjustmentGrid::EditorModified() const {
+  return editor_ && editor_->isModified();
 }
 
 bool AdjustmentGrid::TextEdited() {
-  if (editor_modified_) return true;
   TDataSet* data = Data();
   if (!data) return false;
   if (!RunHandler(ui_, [data] { data->Edit(); })) return false;
-  if (data->State() != TDataSetState::dsEdit && data->State() != TDataSetState::dsInsert) {
-    return false;
-  }
-  editor_modified_ = true;
-  return true;
+  return data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert;
 }
 
 void AdjustmentGrid::CharacterRefused() {
@@ -342,21 +316,14 @@ void AdjustmentGrid::CharacterRefused() {
 }
 
 void AdjustmentGrid::HandOverKey(QKeyEvent& event) {
-  Key(event);
+  keyPressEvent(&event);
 }
 
 // ---- focus -----------------------------------------------------------------------------------
 
-bool AdjustmentGrid::Contains(const QWidget* widget) const {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (w == this) return true;
-  }
-  return false;
-}
-
 void AdjustmentGrid::FocusChanged(QWidget* old, QWidget* now) {
-  const bool wasInside = Contains(old);
-  const bool isInside = Contains(now);
+  const bool wasInside = old == this || isAncestorOf(old);
+  const bool isInside = now == this || isAncestorOf(now);
   if (wasInside != isInside) viewport()->update();
   if (!wasInside || isInside) return;
   // Leaving counts when another control of the window takes the focus, or when the grid is
@@ -369,7 +336,7 @@ void AdjustmentGrid::Exit() {
   const bool done = RunHandler(ui_, [this] {
     TDataSet* data = Data();
     if (!data) return;
-    if (data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_) {
+    if (data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified()) {
       data->Cancel();
     } else {
       WriteEditorText();

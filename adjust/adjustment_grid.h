@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "adjust/cell_editor.h"
+#include "adjust/glyphs.h"
 #include "adjust/grid_headers.h"
 #include "adjust/row_finder.h"
 #include "base/format_settings.h"
@@ -54,8 +55,9 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
 
   // The current column, as a column of the model (not its place on screen).
   int CurrentColumn() const { return column_; }
-  // The glyph of the current row's indicator; kNone without a current row.
-  IndicatorGlyph CurrentGlyph() const;
+  // The glyph of the current row's indicator; kNone without a current row. The model serves it
+  // to the indicator column as the row's header decoration.
+  Glyph CurrentGlyph() const;
   // The open cell editor; null while none is open.
   QLineEdit* Editor() const { return editor_; }
   bool Searching() const { return searching_; }
@@ -68,8 +70,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int RowHeight() const;
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,6 +80,7 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
@@ -87,11 +90,11 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void CharacterRefused() override;
 
   // --- Keys (adjustment_grid_keys.cpp); each may throw. ---
-  // A key for the grid, from the grid or from its editor: runs it through the default display.
-  void Key(QKeyEvent& event);
-  void GridKey(QKeyEvent& event);
+  // The keys that are commands rather than moves or typing; false when `event` is none.
+  bool CommandKey(QKeyEvent& event);
   // A key while the incremental search runs; false when the grid's own keys should have it.
   bool SearchKey(QKeyEvent& event);
+  void MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers);
   void TabForward();
   void TabBackward();
   void UpAction();
@@ -99,7 +102,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void InsertRow();
   void DeleteRow();
   void CopyFromRowAbove();
-  void TypeCharacter(QKeyEvent& event);
   void StartSearch();
   void StopSearch();
   // Makes current the first row from `from` (stepping by `step`) whose text in the current
@@ -123,13 +125,13 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   // --- The cell editor. ---
   void OpenEditor();
   void CloseEditor();
-  // Writes a changed editor text into its field; throws what the conversion raises.
+  // Commits a changed editor text into its field; throws what the conversion raised.
   void WriteEditorText();
-  QWidget* CreateEditor(QWidget* parent, const QModelIndex& index);
+  // The open editor's text was changed by the user and not yet written.
+  bool EditorModified() const;
   // The grid lost the focus to another control of its window.
   void Exit();
   void FocusChanged(QWidget* old, QWidget* now);
-  bool Contains(const QWidget* widget) const;
 
   // --- Following the dataset. ---
   TDataSet* Data() const;
@@ -137,7 +139,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int ActiveRow() const;
   void RowsChanged();
   void ActiveRowMoved();
-  void ActiveRowEdited(TField* field);
   void StateChanged();
   // Puts the view's current index on the current cell and scrolls it into view.
   void SyncCurrentIndex();
@@ -158,8 +159,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int column_ = 0;
   QPointer<QLineEdit> editor_;
   int editor_row_ = -1;
-  // The editor's text changed since it was opened or last written.
-  bool editor_modified_ = false;
   bool searching_ = false;
   QString search_text_;
   // The incremental search is moving the current row: that does not stop it.

@@ -20,6 +20,22 @@ bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool IsMovingKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Text a key types: printable characters, without Ctrl or Alt.
 QString TypedText(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
@@ -32,98 +48,101 @@ QString TypedText(const QKeyEvent& event) {
 
 }  // namespace
 
-bool AdjustmentGrid::event(QEvent* event) {
-  // Tab and Shift+Tab move between the cells; they never take the focus out of the grid.
-  if (QKeyEvent* tab = TabPress(event)) {
-    keyPressEvent(tab);
-    return true;
-  }
-  return QTableView::event(event);
-}
-
 void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
-  Key(*event);
-}
-
-void AdjustmentGrid::Key(QKeyEvent& event) {
-  switch (event.key()) {
+  switch (event->key()) {
     case Qt::Key_F2:
     case Qt::Key_F5:
     case Qt::Key_Escape:
       // The window's keys: it has acted on them already.
-      return event.ignore();
+      return event->ignore();
     default:
-      event.accept();
-      RunHandler(ui_, [&] { GridKey(event); });
+      break;
+  }
+  bool handled = false;
+  const bool ran = RunHandler(
+      ui_, [&] { handled = Data() && ((searching_ && SearchKey(*event)) || CommandKey(*event)); });
+  // Moving keys go to the view's moveCursor, and typing opens the cell editor through the
+  // view's edit trigger; no other key of the view's own (copying to the clipboard) is offered.
+  const bool typed = !TypedText(*event).isEmpty() && currentIndex().isValid();
+  if (ran && !handled && (IsMovingKey(event->key()) || typed)) QTableView::keyPressEvent(event);
+  // Handled or not, no key goes on to the window.
+  event->accept();
+}
+
+bool AdjustmentGrid::CommandKey(QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & kModifiers;
+  const bool ctrl = mods == Qt::ControlModifier;
+  TDataSet* data = Data();
+  switch (event.key()) {
+    // Tab goes on through the rows (which the view's own Tab does not), and Enter acts as Tab.
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (event.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier)) {
+        TabBackward();
+      } else {
+        TabForward();
+      }
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (mods == Qt::NoModifier) TabForward();
+      if (mods == Qt::ShiftModifier) TabBackward();
+      return true;
+    case Qt::Key_Insert:
+      if (mods == Qt::NoModifier) InsertRow();
+      return true;
+    case Qt::Key_Delete:
+      if (ctrl) DeleteRow();
+      return ctrl;
+    case Qt::Key_F:
+      if (ctrl) StartSearch();
+      return ctrl;
+    case Qt::Key_Apostrophe:
+      if (ctrl) CopyFromRowAbove();
+      return ctrl;
+    default:
+      // A grid without rows gets one to type into.
+      if (!TypedText(event).isEmpty() && ActiveRow() < 0 && data->CanModify()) data->Insert();
+      return false;
   }
 }
 
-void AdjustmentGrid::GridKey(QKeyEvent& event) {
+QModelIndex AdjustmentGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  RunHandler(ui_, [&] { MoveCurrentCell(action, modifiers); });
+  const int row = ActiveRow();
+  return row >= 0 ? model_->index(row, column_) : QModelIndex();
+}
+
+void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers) {
   TDataSet* data = Data();
   if (!data) return;
-  if (searching_ && SearchKey(event)) return;
-  const Qt::KeyboardModifiers mods = event.modifiers() & kModifiers;
+  const Qt::KeyboardModifiers mods = modifiers & kModifiers;
   const bool ctrl = mods == Qt::ControlModifier;
   const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!ctrl && !plain) return;
   const int columns = model_->columnCount();
-  switch (event.key()) {
-    case Qt::Key_Left:
-      if (ctrl) return SetColumn(ColumnAt(0));
-      if (plain) return SetColumn(ColumnAt(qMax(0, PlaceOf(column_) - 1)));
+  switch (action) {
+    case MoveLeft:
+      return SetColumn(ColumnAt(ctrl ? 0 : qMax(0, PlaceOf(column_) - 1)));
+    case MoveRight:
+      return SetColumn(ColumnAt(ctrl ? columns - 1 : qMin(columns - 1, PlaceOf(column_) + 1)));
+    case MoveHome:
+      return ctrl ? data->First() : SetColumn(ColumnAt(0));
+    case MoveEnd:
+      return ctrl ? data->Last() : SetColumn(ColumnAt(columns - 1));
+    case MoveUp:
+      return ctrl ? MoveToRow(TopVisibleRow()) : UpAction();
+    case MoveDown:
+      return ctrl ? MoveToRow(BottomVisibleRow()) : DownAction();
+    case MovePageUp:
+      return ctrl ? MoveToRow(TopVisibleRow()) : MoveRowsBy(-VisibleRowCount());
+    case MovePageDown:
+      return ctrl ? MoveToRow(BottomVisibleRow()) : MoveRowsBy(VisibleRowCount());
+    case MoveNext:
+    case MovePrevious:
+      // Tab is a command of the grid's own (see CommandKey).
       return;
-    case Qt::Key_Right:
-      if (ctrl) return SetColumn(ColumnAt(columns - 1));
-      if (plain) return SetColumn(ColumnAt(qMin(columns - 1, PlaceOf(column_) + 1)));
-      return;
-    case Qt::Key_Home:
-      if (ctrl) return data->First();
-      if (plain) return SetColumn(ColumnAt(0));
-      return;
-    case Qt::Key_End:
-      if (ctrl) return data->Last();
-      if (plain) return SetColumn(ColumnAt(columns - 1));
-      return;
-    case Qt::Key_Up:
-      if (ctrl) return MoveToRow(TopVisibleRow());
-      if (plain) return UpAction();
-      return;
-    case Qt::Key_Down:
-      if (ctrl) return MoveToRow(BottomVisibleRow());
-      if (plain) return DownAction();
-      return;
-    case Qt::Key_PageUp:
-      if (ctrl) return MoveToRow(TopVisibleRow());
-      if (plain) return MoveRowsBy(-VisibleRowCount());
-      return;
-    case Qt::Key_PageDown:
-      if (ctrl) return MoveToRow(BottomVisibleRow());
-      if (plain) return MoveRowsBy(VisibleRowCount());
-      return;
-    case Qt::Key_Tab:
-      return mods & Qt::ShiftModifier ? TabBackward() : TabForward();
-    case Qt::Key_Backtab:
-      return TabBackward();
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (mods == Qt::NoModifier) return TabForward();
-      if (mods == Qt::ShiftModifier) return TabBackward();
-      return;
-    case Qt::Key_Insert:
-      if (mods == Qt::NoModifier) InsertRow();
-      return;
-    case Qt::Key_Delete:
-      if (ctrl) DeleteRow();
-      return;
-    case Qt::Key_F:
-      if (ctrl) return StartSearch();
-      break;
-    case Qt::Key_Apostrophe:
-      if (ctrl) return CopyFromRowAbove();
-      break;
-    default:
-      break;
   }
-  if (!TypedText(event).isEmpty()) TypeCharacter(event);
 }
 
 void AdjustmentGrid::TabForward() {
@@ -143,7 +162,7 @@ void AdjustmentGrid::TabBackward() {
 void AdjustmentGrid::UpAction() {
   TDataSet* data = Data();
   const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_;
+      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
   // A new row left untouched at the end goes again instead.
   if (untouched && model_->Link().InsertedRow() == model_->rowCount() - 1) return data->Cancel();
   data->MoveBy(-1);
@@ -152,7 +171,7 @@ void AdjustmentGrid::UpAction() {
 void AdjustmentGrid::DownAction() {
   TDataSet* data = Data();
   const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !editor_modified_;
+      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
   if (untouched) {
     if (model_->Link().InsertedRow() == model_->rowCount() - 1) return;
     // Dropping it leaves the row that stood below it current.
@@ -188,22 +207,11 @@ void AdjustmentGrid::CopyFromRowAbove() {
     if (TField* field = Field(column_)) {
       Data()->Edit();
       // The value replaces whatever was typed, and shows in the editor.
-      editor_modified_ = false;
+      if (editor_) editor_->setModified(false);
       field->SetText(above.toStdString());
     }
   }
   OpenEditor();
-}
-
-void AdjustmentGrid::TypeCharacter(QKeyEvent& event) {
-  TDataSet* data = Data();
-  // A grid without rows gets one to type into.
-  if (ActiveRow() < 0) {
-    if (!data->CanModify()) return;
-    data->Insert();
-  }
-  OpenEditor();
-  if (auto* editor = qobject_cast<CellEditor*>(editor_.data())) editor->Type(event);
 }
 
 // ---- incremental search ---------------------------------------------------------------------
@@ -213,14 +221,14 @@ void AdjustmentGrid::StartSearch() {
   CloseEditor();
   searching_ = true;
   search_text_.clear();
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
 }
 
 void AdjustmentGrid::StopSearch() {
   if (!searching_) return;
   searching_ = false;
   search_text_.clear();
-  verticalHeader()->viewport()->update();
+  model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 

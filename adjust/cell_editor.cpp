@@ -7,6 +7,13 @@ namespace {
 constexpr Qt::KeyboardModifiers kModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// The key event when `event` presses Tab or Shift+Tab; null otherwise.
+QKeyEvent* TabPress(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return nullptr;
+  auto* key = static_cast<QKeyEvent*>(event);
+  return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
+}
+
 }  // namespace
 
 CellEditor::CellEditor(CellEditorOwner& owner, std::function<bool(QChar)> accepts, QWidget* parent)
@@ -20,12 +27,6 @@ CellEditor::CellEditor(CellEditorOwner& owner, std::function<bool(QChar)> accept
 void CellEditor::SelectWhole() {
   const auto length = static_cast<int>(text().size());
   setSelection(length, -length);
-}
-
-QKeyEvent* TabPress(QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return nullptr;
-  auto* key = static_cast<QKeyEvent*>(event);
-  return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
 }
 
 bool CellEditor::event(QEvent* event) {

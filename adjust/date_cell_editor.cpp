@@ -121,7 +121,12 @@ void DateCellEditor::TakeDate(const QDate& date) {
   if (chosen == text()) return;
   // The same way as typing: the row goes into edit mode first, and may refuse.
   const QString before = text();
+  const bool typed = isModified();
   setText(chosen);
-  if (!Owner().TextEdited()) setText(before);
+  setModified(true);
+  if (!Owner().TextEdited()) {
+    setText(before);
+    setModified(typed);
+  }
   SelectWhole();
 }

@@ -4,7 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyle>
 
 namespace {
 
@@ -90,7 +90,13 @@ QSize IndicatorHeader::sizeHint() const {
 
 void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   DrawRaisedCell(*painter, rect, palette());
-  if (glyph_of) DrawIndicatorGlyph(*painter, rect, glyph_of(logicalIndex));
+  const QPixmap glyph =
+      model()
+          ? model()->headerData(logicalIndex, orientation(), Qt::DecorationRole).value<QPixmap>()
+          : QPixmap();
+  if (glyph.isNull()) return;
+  const QRect centred = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, glyph.size(), rect);
+  painter->drawPixmap(centred.topLeft(), glyph);
 }
 
 void IndicatorHeader::mousePressEvent(QMouseEvent* event) {
@@ -109,61 +115,4 @@ void IndicatorHeader::mouseReleaseEvent(QMouseEvent* event) {
 
 void IndicatorHeader::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-}
-
-// ---- glyphs ----------------------------------------------------------------------------------
-
-void DrawIndicatorGlyph(QPainter& painter, const QRect& cell, IndicatorGlyph glyph) {
-  if (glyph == IndicatorGlyph::kNone) return;
-  const int w = IndicatorHeader::kGlyphWidth;
-  const int h = IndicatorHeader::kGlyphHeight;
-  const QRect box(cell.x() + (cell.width() - w) / 2, cell.y() + (cell.height() - h) / 2, w, h);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  const QColor ink = Qt::black;
-  auto triangle = [&](const QRect& r) {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() + 1, r.center().y() + 0.5);
-    path.lineTo(r.left(), r.bottom() + 1);
-    path.closeSubpath();
-    return path;
-  };
-  switch (glyph) {
-    case IndicatorGlyph::kBrowse: {
-      const QRect r(box.x() + 1, box.y() + 2, 4, 7);
-      painter.fillPath(triangle(r), ink);
-      break;
-    }
-    case IndicatorGlyph::kEdit: {
-      painter.setPen(ink);
-      const int x = box.x() + w / 2;
-      painter.drawLine(x, box.top() + 1, x, box.bottom() - 1);
-      painter.drawLine(x - 2, box.top(), x - 1, box.top());
-      painter.drawLine(x + 1, box.top(), x + 2, box.top());
-      painter.drawLine(x - 2, box.bottom(), x - 1, box.bottom());
-      painter.drawLine(x + 1, box.bottom(), x + 2, box.bottom());
-      break;
-    }
-    case IndicatorGlyph::kInsert: {
-      painter.setPen(ink);
-      const QPoint c(box.x() + w / 2, box.y() + h / 2);
-      painter.drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
-      painter.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
-      painter.drawLine(c.x() - 2, c.y() - 2, c.x() + 2, c.y() + 2);
-      painter.drawLine(c.x() - 2, c.y() + 2, c.x() + 2, c.y() - 2);
-      break;
-    }
-    case IndicatorGlyph::kSearch: {
-      painter.fillRect(box, QColor(255, 255, 0));
-      painter.setPen(ink);
-      painter.setBrush(Qt::NoBrush);
-      const QRect r(box.x() + 1, box.y() + 2, 4, 7);
-      painter.drawPath(triangle(r));
-      break;
-    }
-    case IndicatorGlyph::kNone:
-      break;
-  }
-  painter.restore();
 }

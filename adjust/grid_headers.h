@@ -5,21 +5,14 @@
 // its left; dragging a title with the left or the right button moves its column. Titles do not
 // sort or select, and a press on them gives the grid the focus.
 //
-// IndicatorHeader: the row-indicator column. It shows a glyph centred in the current row's cell
-// only, and a press on a row hands that row to the grid (which makes it current and takes the
-// focus); rows cannot be resized or selected from it.
+// IndicatorHeader: the row-indicator column. It shows the glyph its model serves as a row's
+// decoration (the current row's only) centred in the row's cell, and a press on a row hands that
+// row to the grid (which makes it current and takes the focus); rows cannot be resized or
+// selected from it.
 #pragma once
 
 #include <QHeaderView>
 #include <functional>
-
-enum class IndicatorGlyph {
-  kNone,
-  kBrowse,  // a solid right-pointing triangle
-  kEdit,    // an I-beam
-  kInsert,  // an asterisk
-  kSearch,  // a hollow right-pointing triangle on a yellow square
-};
 
 class TitleHeader : public QHeaderView {
   Q_OBJECT
@@ -50,15 +43,11 @@ class IndicatorHeader : public QHeaderView {
  public:
   explicit IndicatorHeader(QWidget* parent = nullptr);
 
-  // The glyph of a row; kNone for every row but the current one.
-  std::function<IndicatorGlyph(int row)> glyph_of;
   // A press on `row`.
   std::function<void(int row)> on_press;
 
-  // Pixels of the indicator column at 96 dpi, and of a glyph.
+  // Pixels of the indicator column at 96 dpi.
   static constexpr int kWidth = 11;
-  static constexpr int kGlyphWidth = 6;
-  static constexpr int kGlyphHeight = 11;
 
   QSize sizeHint() const override;
 
@@ -69,6 +58,3 @@ class IndicatorHeader : public QHeaderView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
-
-// Draws `glyph` centred in `cell`.
-void DrawIndicatorGlyph(QPainter& painter, const QRect& cell, IndicatorGlyph glyph);

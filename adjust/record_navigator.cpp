@@ -1,66 +1,17 @@
 #include "adjust/record_navigator.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <cmath>
 
+#include "adjust/glyphs.h"
 #include "db/dataset/data_source.h"
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
 namespace {
 
-constexpr int kGlyphSize = 11;
-
-// The glyphs, drawn in black on a clear square; the toolkit greys them for a disabled button.
-QPixmap Glyph(RecordNavigator::Button button) {
-  QPixmap pixmap(kGlyphSize, kGlyphSize);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  const QColor ink = Qt::black;
-  auto triangle = [&](int tipX, int baseX) {
-    QPainterPath path;
-    path.moveTo(baseX, 1);
-    path.lineTo(tipX, 5.5);
-    path.lineTo(baseX, 10);
-    path.closeSubpath();
-    p.fillPath(path, ink);
-  };
-  switch (button) {
-    case RecordNavigator::kFirst:
-      p.fillRect(1, 1, 2, 9, ink);
-      triangle(3, 8);
-      break;
-    case RecordNavigator::kPrior:
-      triangle(2, 7);
-      break;
-    case RecordNavigator::kNext:
-      triangle(9, 4);
-      break;
-    case RecordNavigator::kLast:
-      triangle(8, 3);
-      p.fillRect(8, 1, 2, 9, ink);
-      break;
-    case RecordNavigator::kInsert:
-      p.fillRect(4, 1, 3, 9, ink);
-      p.fillRect(1, 4, 9, 3, ink);
-      break;
-    case RecordNavigator::kDelete:
-      p.fillRect(1, 4, 9, 3, ink);
-      break;
-    case RecordNavigator::kCancel: {
-      QPen pen(ink, 2);
-      p.setPen(pen);
-      p.drawLine(2, 2, 9, 9);
-      p.drawLine(9, 2, 2, 9);
-      break;
-    }
-    case RecordNavigator::kButtonCount:
-      break;
-  }
-  return pixmap;
-}
+constexpr Glyph kGlyphs[] = {Glyph::kFirst, Glyph::kPrior, Glyph::kNext, Glyph::kLast,
+                             Glyph::kPlus,  Glyph::kMinus, Glyph::kCross};
 
 }  // namespace
 
@@ -114,8 +65,8 @@ RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent)
     button->setObjectName(kNames[b].object);
     button->setAccessibleName(QString::fromUtf8(kNames[b].accessible));
     button->setAccessibleDescription(QString::fromUtf8(kNames[b].description));
-    button->setIcon(QIcon(Glyph(static_cast<Button>(b))));
-    button->setIconSize(QSize(kGlyphSize, kGlyphSize));
+    button->setIcon(QIcon(GlyphPixmap(kGlyphs[b])));
+    button->setIconSize(QSize(11, 11));
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(false);
     connect(button, &QToolButton::clicked, this, [this, b] { Act(static_cast<Button>(b)); });

@@ -1,6 +1,7 @@
 #include "adjust/records_model.h"
 
 #include "db/dataset/data_source.h"
+#include "db/dataset/field.h"
 
 RecordsModel::RecordsModel(std::vector<std::string> fieldNames, QObject* parent)
     : QAbstractTableModel(parent), field_names_(fieldNames), link_(*this, std::move(fieldNames)) {
@@ -54,7 +55,11 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Vertical || section < 0 || section >= columnCount()) return {};
+  if (orientation == Qt::Vertical) {
+    const bool shown = role == Qt::DecorationRole && section == link_.ActiveRow();
+    return shown && indicator_ != Glyph::kNone ? QVariant(GlyphPixmap(indicator_)) : QVariant();
+  }
+  if (section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return Traits(section).title;
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
@@ -63,6 +68,26 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags RecordsModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+void RecordsModel::SetIndicator(Glyph glyph) {
+  indicator_ = glyph;
+  // The active row may have moved as well: every row's decoration may have changed.
+  if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  write_failure_ = nullptr;
+  if (role != Qt::EditRole || !index.isValid() || index.row() != link_.ActiveRow()) return false;
+  TField* field = link_.Field(index.column());
+  if (!field) return false;
+  try {
+    field->SetText(value.toString().toStdString());
+  } catch (...) {
+    write_failure_ = std::current_exception();
+    return false;
+  }
+  return true;
 }
 
 void RecordsModel::RowsAboutToChange(int newRowCount) {
@@ -88,6 +113,13 @@ void RecordsModel::RowsChanged() {
 
 void RecordsModel::ActiveRowEdited(TField* field) {
   const int row = link_.ActiveRow();
-  if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-  if (hooks_.active_row_edited) hooks_.active_row_edited(field);
+  if (row < 0) return;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (field && link_.Field(column) == field) {
+      const QModelIndex cell = index(row, column);
+      emit dataChanged(cell, cell);
+      return;
+    }
+  }
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }

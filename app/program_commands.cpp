@@ -1,6 +1,6 @@
 #include "app/program_commands.h"
 
-#include "adjust/adjustment_editor.h"
+#include "adjust/adjustment_factor_rows.h"
 #include "datamodule/posting_data_module.h"
 #include "posting/posting_run.h"
 
@@ -18,14 +18,14 @@ class ProgramCommands final : public WindowCommands {
 
   void PostingRun() override { RunPosting(window_, ui_, data_.CRepArticulos(), settings_); }
   void SaveAdjustmentsBeforePosting() override { adjustments_.SaveBeforePosting(); }
-  void OpenOrSaveAdjustments() override { adjustments_.F5(); }
+  void OpenOrSaveAdjustments() override { adjustments_.PrepareOrSave(); }
 
  private:
   PostingWindow& window_;
   UiServices& ui_;
   TPostingDataModule& data_;
   const FormatSettings& settings_;
-  AdjustmentEditor adjustments_;
+  AdjustmentFactorRows adjustments_;
 };
 
 }  // namespace

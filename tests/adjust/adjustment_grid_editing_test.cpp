@@ -10,7 +10,6 @@
 #include "adjust/date_cell_editor.h"
 #include "adjust/records_model.h"
 #include "adjustment_grid_fixture.h"
-#include "data/client/client_dataset.h"
 #include "db/dataset/field.h"
 
 namespace {
@@ -48,20 +47,20 @@ TEST_F(AdjustmentGridEditingTest, EachColumnTakesOnlyItsCharacters) {
       {kFactor, '/', false}, {kPorc, '7', true},   {kFactor, ',', true}, {kFactor, '+', true},
       {kFactor, '-', true},  {kFecIni, 'x', true}, {kFecFin, '.', true},
   };
-  AdjustmentGrid& grid = OnMiddleRow(kFecIni);
+  OnMiddleRow(kFecIni);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.typed.toLatin1()) + " in column " + std::to_string(c.column));
-    while (grid.CurrentColumn() != c.column)
-      PressKey(grid.CurrentColumn() < c.column ? Qt::Key_Right : Qt::Key_Left);
+    while (CurrentColumn() != c.column)
+      PressKey(CurrentColumn() < c.column ? Qt::Key_Right : Qt::Key_Left);
     const std::string before = CurrentText();
     Type(QString(c.typed));
-    ASSERT_NE(grid.Editor(), nullptr) << "typing opens the editor, taken or not";
-    EXPECT_EQ(grid.Editor()->text().toStdString(),
+    ASSERT_NE(Editor(), nullptr) << "typing opens the editor, taken or not";
+    EXPECT_EQ(Editor()->text().toStdString(),
               c.taken ? std::string(1, c.typed.toLatin1()) : before);
     EXPECT_EQ(ui_.Texts("beep").size(), c.taken ? 0u : 1u);
     // A refused character leaves the row as it was; a taken one puts it into edit mode.
     EXPECT_EQ(Rows().State(), c.taken ? TDataSetState::dsEdit : TDataSetState::dsBrowse);
-    EXPECT_EQ(grid.CurrentGlyph(), c.taken ? IndicatorGlyph::kEdit : IndicatorGlyph::kBrowse);
+    EXPECT_EQ(IndicatorGlyph(), c.taken ? Glyph::kEdit : Glyph::kBrowse);
     Rows().Cancel();
     ui_.calls.clear();
   }
@@ -79,7 +78,7 @@ TEST_F(AdjustmentGridEditingTest, DecimalsAreStoredAsTypedAndShownInGeneralForma
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    AdjustmentGrid& grid = OnMiddleRow(kFactor);
+    OnMiddleRow(kFactor);
     if (*c.typed) {
       Type(c.typed);
     } else {
@@ -88,7 +87,7 @@ TEST_F(AdjustmentGridEditingTest, DecimalsAreStoredAsTypedAndShownInGeneralForma
     }
     PressKey(Qt::Key_Backtab, Qt::ShiftModifier);  // leaving the cell writes the text
     EXPECT_TRUE(ui_.Texts("failure").empty());
-    EXPECT_EQ(grid.CurrentColumn(), kPorc);
+    EXPECT_EQ(CurrentColumn(), kPorc);
     EXPECT_EQ(Rows().FieldByName("AJCI_FACTOR").IsNull(), *c.typed == 0);
     EXPECT_EQ(Rows().FieldByName("AJCI_FACTOR").AsCurrency().Raw(), c.stored);
     PressKey(Qt::Key_Down);  // posts
@@ -117,16 +116,16 @@ TEST_F(AdjustmentGridEditingTest, ATextThatCannotBeReadStopsTheMoveWithItsMessag
       {Qt::Key_Backtab, Qt::ShiftModifier}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    AdjustmentGrid& grid = OnMiddleRow(c.column);
+    OnMiddleRow(c.column);
     const std::vector<std::string> before = Shown();
     Type(QString::fromUtf8(c.typed));
     for (const auto& [key, modifiers] : leaving) {
       PressKey(key, modifiers);
       EXPECT_EQ(ui_.Texts("failure"), std::vector<std::string>{c.message});
       EXPECT_EQ(CurrentRow(), 1);
-      EXPECT_EQ(grid.CurrentColumn(), c.column);
-      ASSERT_NE(grid.Editor(), nullptr);
-      EXPECT_EQ(grid.Editor()->text().toStdString(), c.typed);  // the cell keeps the text
+      EXPECT_EQ(CurrentColumn(), c.column);
+      ASSERT_NE(Editor(), nullptr);
+      EXPECT_EQ(Editor()->text().toStdString(), c.typed);  // the cell keeps the text
       ui_.calls.clear();
     }
     EXPECT_EQ(Rows().State(), TDataSetState::dsEdit);
@@ -139,7 +138,7 @@ TEST_F(AdjustmentGridEditingTest, ATextThatCannotBeReadStopsTheMoveWithItsMessag
 TEST_F(AdjustmentGridEditingTest, LeavingTheGridWritesTheTextOrDropsAnUntouchedNewRow) {
   AdjustmentGrid& grid = OnMiddleRow(kFactor);
   Type("0,9");
-  form_->Tusua()->setFocus(Qt::TabFocusReason);
+  Other().setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   EXPECT_EQ(Rows().FieldByName("AJCI_FACTOR").AsCurrency().Raw(), 9000);
   EXPECT_EQ(Rows().State(), TDataSetState::dsEdit);  // written, not posted
@@ -149,7 +148,7 @@ TEST_F(AdjustmentGridEditingTest, LeavingTheGridWritesTheTextOrDropsAnUntouchedN
   PressKey(Qt::Key_End, Qt::ControlModifier);  // posts, last row
   PressKey(Qt::Key_Down);                      // a new row
   ASSERT_EQ(Shown().size(), 4u);
-  form_->Tusua()->setFocus(Qt::TabFocusReason);
+  Other().setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
@@ -159,7 +158,7 @@ TEST_F(AdjustmentGridEditingTest, LeavingTheGridWritesTheTextOrDropsAnUntouchedN
 TEST_F(AdjustmentGridEditingTest, LeavingTheGridWithATextThatCannotBeReadBringsTheFocusBack) {
   AdjustmentGrid& grid = OnMiddleRow(kFecIni);
   Type("30/02/2026");
-  form_->Tusua()->setFocus(Qt::TabFocusReason);
+  Other().setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   EXPECT_EQ(ui_.Texts("failure"), std::vector<std::string>{"'30/02/2026' is not a valid date."});
   EXPECT_TRUE(grid.isAncestorOf(QApplication::focusWidget()) ||
@@ -167,21 +166,21 @@ TEST_F(AdjustmentGridEditingTest, LeavingTheGridWithATextThatCannotBeReadBringsT
 }
 
 TEST_F(AdjustmentGridEditingTest, OnlyTheFirstChangeOfTheTextPutsTheRowIntoEditMode) {
-  AdjustmentGrid& grid = OnMiddleRow(kPorc);
+  OnMiddleRow(kPorc);
   Click(1, kPorc);  // the current cell: opens the editor
-  ASSERT_NE(grid.Editor(), nullptr);
-  EXPECT_EQ(grid.Editor()->selectedText(), "5");
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->selectedText(), "5");
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
   Type("1");
   EXPECT_EQ(Rows().State(), TDataSetState::dsEdit);
   Type("6");
-  EXPECT_EQ(grid.Editor()->text(), "16");
+  EXPECT_EQ(Editor()->text(), "16");
   // Left inside the text moves the caret; at its start it moves to the column on the left.
   PressKey(Qt::Key_Left);
   PressKey(Qt::Key_Left);
-  EXPECT_EQ(grid.CurrentColumn(), kPorc);
+  EXPECT_EQ(CurrentColumn(), kPorc);
   PressKey(Qt::Key_Left);
-  EXPECT_EQ(grid.CurrentColumn(), kFecFin);
+  EXPECT_EQ(CurrentColumn(), kFecFin);
   EXPECT_EQ(ShownColumn(kPorc)[1], "16");
 }
 
@@ -205,13 +204,13 @@ TEST_F(AdjustmentGridEditingTest, KeysTheEditorHandsToTheGrid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AdjustmentGrid& grid = OnMiddleRow(kPorc);
+    OnMiddleRow(kPorc);
     Type("7");
     PressKey(Qt::Key_Left);  // inside the text: stays
-    ASSERT_EQ(grid.CurrentColumn(), kPorc);
+    ASSERT_EQ(CurrentColumn(), kPorc);
     PressKey(c.key, c.modifiers);
     EXPECT_EQ(CurrentRow(), c.row);
-    EXPECT_EQ(grid.CurrentColumn(), c.column);
+    EXPECT_EQ(CurrentColumn(), c.column);
     EXPECT_EQ(Shown().size(), c.rows);
     // The 7 went into the row whichever way the cell was left (a new row left untouched goes
     // as the dataset moves).
@@ -223,26 +222,26 @@ TEST_F(AdjustmentGridEditingTest, KeysTheEditorHandsToTheGrid) {
 }
 
 TEST_F(AdjustmentGridEditingTest, CtrlQuoteCopiesTheValueOfTheRowAbove) {
-  AdjustmentGrid& grid = OnMiddleRow(kPorc);
+  OnMiddleRow(kPorc);
   PressKey(Qt::Key_Apostrophe, Qt::ControlModifier);
-  ASSERT_NE(grid.Editor(), nullptr);
-  EXPECT_EQ(grid.Editor()->text(), "19");
-  EXPECT_EQ(grid.Editor()->selectedText(), "19");
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->text(), "19");
+  EXPECT_EQ(Editor()->selectedText(), "19");
   EXPECT_EQ(Rows().State(), TDataSetState::dsEdit);
   EXPECT_EQ(Rows().FieldByName("AJCI_PORC").AsString(), "19");
   PressKey(Qt::Key_Up);
   // On the top row there is nothing above: the editor opens on the row's own value.
   PressKey(Qt::Key_Apostrophe, Qt::ControlModifier);
-  ASSERT_NE(grid.Editor(), nullptr);
-  EXPECT_EQ(grid.Editor()->text(), "19");
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->text(), "19");
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
   EXPECT_EQ(ShownColumn(kPorc), (std::vector<std::string>{"19", "19", "0"}));
 }
 
 TEST_F(AdjustmentGridEditingTest, TheMonthCalendarTakesItsKeysAndEscClosesOnlyIt) {
-  AdjustmentGrid& grid = OnMiddleRow(kFecFin);
+  OnMiddleRow(kFecFin);
   Click(1, kFecFin);
-  auto* editor = qobject_cast<DateCellEditor*>(grid.Editor());
+  auto* editor = qobject_cast<DateCellEditor*>(Editor());
   ASSERT_NE(editor, nullptr);
   auto calendarKey = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
@@ -257,7 +256,7 @@ TEST_F(AdjustmentGridEditingTest, TheMonthCalendarTakesItsKeysAndEscClosesOnlyIt
   EXPECT_EQ(editor->Popup()->Calendar()->selectedDate(), QDate(2026, 10, 31));
   calendarKey(Qt::Key_Escape);
   EXPECT_FALSE(editor->Popup()->isVisible());
-  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(Editor(), editor);
   EXPECT_EQ(editor->text(), "31/10/2026");
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
 

@@ -1,45 +1,67 @@
-// The adjustment editor opened in the real window on a throw-away embedded company database, as
-// a user opens it (connect, F5), and what the grid tests read and type.
+// The editor panel over an in-memory dataset with the fields of CAjuste (as the window defines
+// them), in a window of its own beside a text box that can take the focus: the grid, its cell
+// editors, the incremental search, the find dialog and the navigator without a database.
 #pragma once
 
-#include <QString>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "adjust/adjustment_grid.h"
+#include "adjust/adjustment_panel.h"
 #include "adjust/record_navigator.h"
-#include "posting_form_fixture.h"
-#include "tests/support/test_database.h"
+#include "db/dataset/data_source.h"
+#include "grid_driving.h"
+#include "recording_ui.h"
+#include "tests/db/dataset/memory_dataset.h"
 
-class TClientDataSet;
-
-// The regional settings under which "0,75" is a decimal.
-FormatSettings CommaSettings();
-
-class AdjustmentGridTest : public PostingFormTest {
+class AdjustmentGridTest : public testing::Test {
  protected:
-  AdjustmentGridTest() { program_commands_ = true; }
+  AdjustmentGridTest();
+  ~AdjustmentGridTest() override;
 
-  // Adds rates to TARIFA_IVA besides 19, 5 and 0; the editor shows one row per rate.
-  void AddRates(const std::vector<int>& rates);
-  // Connects, sets the period (1 to 31 October 2026) and opens the editor with F5.
+  // Rates besides 19, 5 and 0; the rows stand in descending order of rate.
+  void AddRates(const std::vector<int>& rates) { rates_.insert(rates.begin(), rates.end()); }
+  void NoRates() { rates_.clear(); }
+  // One row per rate, 1 to 31 October 2026, factor 0.8, the last row current and the grid
+  // focused, as the editor opens. Opening again starts afresh.
   AdjustmentGrid& OpenEditor(const FormatSettings& settings = FormatSettings::Default());
 
-  AdjustmentGrid& Grid() const;
-  RecordNavigator& Navigator() const;
-  TClientDataSet& Rows() const;
+  AdjustmentGrid& Grid() const { return *panel_->Grid(); }
+  RecordNavigator& Navigator() const { return *panel_->Navigator(); }
+  AdjustmentPanel& Panel() const { return *panel_; }
+  TMemoryDataSet& Rows() { return data_; }
+  // A control beside the panel that takes the focus.
+  QLineEdit& Other() { return *other_; }
 
-  // The rows as the grid shows them, "F.Desde|F.Hasta|Porc|Factor" each.
-  std::vector<std::string> Shown() const;
-  // One column of the grid, top to bottom.
-  std::vector<std::string> ShownColumn(int column) const;
+  std::vector<std::string> Shown() const { return ShownRows(Grid()); }
+  std::vector<std::string> ShownColumn(int column) const { return ::ShownColumn(Grid(), column); }
   int CurrentRow() const;
+  int CurrentColumn() const;
   // The text of the grid's current cell.
   std::string CurrentText() const;
-  // Types `text` into whatever has the focus, one key at a time.
-  void Type(const QString& text);
-  // Makes the cell current with the mouse, as a user clicks it.
-  void Click(int row, int column);
+  // The open cell editor; null while none is open.
+  QLineEdit* Editor() const;
+  // The indicator's glyph on the current row.
+  Glyph IndicatorGlyph() const;
+  // Sends a key press and release to the control that has the focus.
+  void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void Type(const QString& text) { TypeText(text); }
+  void Click(int row, int column) { ClickCell(Grid(), row, column); }
 
-  TestDatabase database_;
+  RecordingUi ui_;
+
+ private:
+  std::set<int, std::greater<>> rates_ = {19, 5, 0};
+  TMemoryDataSet data_;
+  TDataSource source_;
+  QWidget window_;
+  QLineEdit* other_;
+  QWidget* adv_panel1_;
+  std::unique_ptr<AdjustmentPanel> panel_;
 };

@@ -10,18 +10,15 @@
 
 #include "adjust/records_model.h"
 #include "adjustment_grid_fixture.h"
-#include "data/client/client_dataset.h"
 
 namespace {
 
 // The rates the key tests add, so that there are more rows than the grid shows at once.
 const std::vector<int> kMoreRates = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
 
-TEST_F(AdjustmentGridTest, OpeningShowsTheRowsWithTheLastCurrentAndTheCellHighlighted) {
+TEST_F(AdjustmentGridTest, ColumnsShowTheFieldsAndTheCurrentCellIsHighlightedOnlyWithTheFocus) {
   AdjustmentGrid& grid = OpenEditor(CommaSettings());
-  EXPECT_EQ(Shown(),
-            (std::vector<std::string>{"01/10/2026|31/10/2026|19|0,8", "01/10/2026|31/10/2026|5|0,8",
-                                      "01/10/2026|31/10/2026|0|0,8"}));
+  EXPECT_EQ(Shown().front(), "01/10/2026|31/10/2026|19|0,8");
   const RecordsModel& model = grid.Records();
   QStringList titles;
   for (int c = 0; c < model.columnCount(); ++c) {
@@ -40,16 +37,25 @@ TEST_F(AdjustmentGridTest, OpeningShowsTheRowsWithTheLastCurrentAndTheCellHighli
   const int zero = grid.fontMetrics().horizontalAdvance('0');
   EXPECT_EQ(grid.columnWidth(0), zero * 10 + 4);
 
-  EXPECT_EQ(CurrentRow(), 2);
-  EXPECT_EQ(grid.CurrentColumn(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), &grid);
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kBrowse);
-  // The current cell is painted in the highlight colour while the grid has the focus only.
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
+  // The indicator column draws it in the current row's cell only.
+  const QHeaderView& indicator = *grid.verticalHeader();
+  const QImage column = indicator.viewport()->grab().toImage();
+  auto inked = [&](int row) {
+    int black = 0;
+    const int top = indicator.sectionViewportPosition(row);
+    for (int y = top; y < top + indicator.sectionSize(row); ++y) {
+      for (int x = 0; x < column.width(); ++x) black += column.pixelColor(x, y) == Qt::black;
+    }
+    return black;
+  };
+  EXPECT_GT(inked(2), 0);
+  EXPECT_EQ(inked(1), 0);
   const QRect cell = grid.visualRect(model.index(2, 0));
   const QColor highlight = grid.palette().color(QPalette::Highlight);
   EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1),
             highlight);
-  form_->Pref()->setFocus();
+  Other().setFocus();
   EXPECT_NE(grid.viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1),
             highlight);
 }
@@ -111,7 +117,7 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
     PressKey(Qt::Key_Home);
     for (int i = 0; i < c.column; ++i) PressKey(Qt::Key_Right);
     ASSERT_EQ(CurrentRow(), c.row);
-    ASSERT_EQ(grid.CurrentColumn(), c.column);
+    ASSERT_EQ(CurrentColumn(), c.column);
     int expected = c.to_row;
     if (expected == kTopVisible) expected = grid.rowAt(0);
     if (expected == kBottomVisible) expected = grid.rowAt(grid.viewport()->height() - 1) - 1;
@@ -119,7 +125,7 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
     if (expected == kPageUp) expected = c.row - grid.VisibleRowCount();
     for (const auto& [key, modifiers] : c.keys) PressKey(key, modifiers);
     EXPECT_EQ(CurrentRow(), expected);
-    EXPECT_EQ(grid.CurrentColumn(), c.to_column);
+    EXPECT_EQ(CurrentColumn(), c.to_column);
     EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
     EXPECT_EQ(QApplication::focusWidget(), &grid);
   }
@@ -143,13 +149,13 @@ TEST_F(AdjustmentGridTest, PagingKeysAndTheirCtrlFormsReachTheRowsOnScreen) {
 }
 
 TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {
-  AdjustmentGrid& grid = OpenEditor();
+  OpenEditor();
   PressKey(Qt::Key_Down);
   EXPECT_EQ(Shown().size(), 4u);
   EXPECT_EQ(Shown().back(), "|||");
   EXPECT_EQ(CurrentRow(), 3);
   EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   EXPECT_TRUE(Navigator().ButtonAt(RecordNavigator::kCancel)->isEnabled());
 
   PressKey(Qt::Key_Down);  // untouched at the end: nothing
@@ -160,19 +166,19 @@ TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(CurrentRow(), 2);
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kBrowse);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
   EXPECT_FALSE(Navigator().ButtonAt(RecordNavigator::kCancel)->isEnabled());
   EXPECT_TRUE(ui_.calls.empty());
-  EXPECT_EQ(Rows().ChangeCount(), 3);  // the preparation's three insertions only
+  EXPECT_EQ(Rows().rows.size(), 3u);  // nothing was posted
 }
 
 TEST_F(AdjustmentGridTest, InsertPutsANewRowBeforeTheCurrentOneThatDownDropsAndMovesOn) {
-  AdjustmentGrid& grid = OpenEditor();
+  OpenEditor();
   PressKey(Qt::Key_Up);  // the row of 5
   PressKey(Qt::Key_Insert);
   EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "", "5", "0"}));
   EXPECT_EQ(CurrentRow(), 1);
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   // Not at the end: Down drops it, and the row that stood below it is current.
   PressKey(Qt::Key_Down);
   EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "5", "0"}));
@@ -193,21 +199,21 @@ TEST_F(AdjustmentGridTest, TabAndShiftTabWrapThroughTheRowsAndNeverLeaveTheGrid)
   PressKey(Qt::Key_Home, Qt::ControlModifier);
   for (int i = 0; i < 12; ++i) PressKey(Qt::Key_Tab);
   EXPECT_EQ(CurrentRow(), 3);
-  EXPECT_EQ(grid.CurrentColumn(), 0);
+  EXPECT_EQ(CurrentColumn(), 0);
   EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
   EXPECT_EQ(QApplication::focusWidget(), &grid);
   // Four more on the untouched new row: the columns go round, the row stays.
   for (int i = 0; i < 4; ++i) PressKey(Qt::Key_Tab);
   EXPECT_EQ(CurrentRow(), 3);
-  EXPECT_EQ(grid.CurrentColumn(), 0);
+  EXPECT_EQ(CurrentColumn(), 0);
   // Shift+Tab from its first column removes it and lands on the last column of the row above.
   PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(CurrentRow(), 2);
-  EXPECT_EQ(grid.CurrentColumn(), 3);
+  EXPECT_EQ(CurrentColumn(), 3);
   for (int i = 0; i < 11; ++i) PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(CurrentRow(), 0);
-  EXPECT_EQ(grid.CurrentColumn(), 0);
+  EXPECT_EQ(CurrentColumn(), 0);
   EXPECT_EQ(QApplication::focusWidget(), &grid);
 }
 
@@ -225,29 +231,16 @@ TEST_F(AdjustmentGridTest, CtrlDeleteAsksAndDeletesOnlyOnOk) {
     EXPECT_EQ(ui_.Texts("confirm"), std::vector<std::string>{"Delete record?"});
     EXPECT_EQ(ShownColumn(2), c.porc);
     EXPECT_EQ(QApplication::focusWidget(), &grid);
-    // The deletion waits in the change log for the save: the three preparation rows, less the
-    // one deleted (an insertion that is never sent).
-    EXPECT_EQ(Rows().ChangeCount(), static_cast<std::int64_t>(c.porc.size()));
+    EXPECT_EQ(Rows().rows.size(), c.porc.size());
     ui_.calls.clear();
   }
 }
 
 TEST_F(AdjustmentGridTest, NothingToDeleteAsksNothing) {
-  database_.Execute("DELETE FROM TARIFA_IVA;");
+  NoRates();
   OpenEditor();
   PressKey(Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_TRUE(ui_.calls.empty());
-}
-
-TEST_F(AdjustmentGridTest, EscInTheGridClosesTheWindowWithoutSaving) {
-  OpenEditor();
-  PressKey(Qt::Key_Up);
-  Type("7");
-  PressKey(Qt::Key_Escape);
-  EXPECT_FALSE(form_->isVisible());
-  EXPECT_TRUE(ui_.calls.empty());
-  form_.reset();
-  EXPECT_TRUE(database_.Query("SELECT COUNT(*) FROM AJUSTE_CIERRE").at(0) == "0");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "adjust/records_model.h"
 #include "adjustment_grid_fixture.h"
-#include "data/client/client_dataset.h"
 
 namespace {
 
@@ -51,30 +50,30 @@ class AdjustmentGridMouseTest : public AdjustmentGridTest {
 
 TEST_F(AdjustmentGridMouseTest, ClicksMoveTheCurrentCellOpenTheEditorAndTakeTheFocus) {
   AdjustmentGrid& grid = OpenEditor();
-  form_->Tusua()->setFocus();
+  Other().setFocus();
   Click(0, 2);
   EXPECT_EQ(QApplication::focusWidget(), &grid);
   EXPECT_EQ(CurrentRow(), 0);
-  EXPECT_EQ(grid.CurrentColumn(), 2);
-  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(CurrentColumn(), 2);
+  EXPECT_EQ(Editor(), nullptr);
   Click(0, 2);  // the current cell
-  ASSERT_NE(grid.Editor(), nullptr);
-  EXPECT_EQ(grid.Editor()->text(), "19");
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->text(), "19");
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
   Click(1, 3);
-  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(Editor(), nullptr);
   EXPECT_EQ(CurrentRow(), 1);
-  EXPECT_EQ(grid.CurrentColumn(), 3);
+  EXPECT_EQ(CurrentColumn(), 3);
 
   // The indicator column: that row, the same column.
   QHeaderView* indicator = grid.verticalHeader();
   QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(indicator->width() / 2, indicator->sectionViewportPosition(2) + 3));
   EXPECT_EQ(CurrentRow(), 2);
-  EXPECT_EQ(grid.CurrentColumn(), 3);
+  EXPECT_EQ(CurrentColumn(), 3);
 
   // Below the last row nothing moves, but the grid still takes the focus.
-  form_->Tusua()->setFocus();
+  Other().setFocus();
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(20, grid.viewport()->height() - 3));
   EXPECT_EQ(CurrentRow(), 2);
@@ -105,12 +104,12 @@ TEST_F(AdjustmentGridMouseTest, DraggingTitlesResizesAndMovesColumnsTheIndicator
   DragTitle(Qt::LeftButton, QPoint(porc, 5), QPoint(5, 5));
   EXPECT_EQ(TitlesOnScreen(), (QStringList{"Porc", "F.Desde", "F.Hasta", "Factor"}));
   PressKey(Qt::Key_Home);
-  EXPECT_EQ(grid.CurrentColumn(), 2);  // Porc, first on screen
+  EXPECT_EQ(CurrentColumn(), 2);  // Porc, first on screen
   PressKey(Qt::Key_Right);
-  EXPECT_EQ(grid.CurrentColumn(), 0);
+  EXPECT_EQ(CurrentColumn(), 0);
   PressKey(Qt::Key_End);
   PressKey(Qt::Key_Tab);  // from the last column on screen to the first of a new row
-  EXPECT_EQ(grid.CurrentColumn(), 2);
+  EXPECT_EQ(CurrentColumn(), 2);
   EXPECT_EQ(CurrentRow(), 3);
 
   const int factor = titles->sectionViewportPosition(3) + 10;
@@ -126,6 +125,21 @@ TEST_F(AdjustmentGridMouseTest, EachNotchOfTheWheelMovesTheCurrentRow) {
   EXPECT_EQ(CurrentRow(), 0);
   Wheel(-1);
   EXPECT_EQ(CurrentRow(), 1);
+}
+
+TEST_F(AdjustmentGridMouseTest, TitleClicksMoveNothingAndTheColumnLinesGoOnBelowTheLastRow) {
+  AdjustmentGrid& grid = OpenEditor();
+  const QImage picture = grid.viewport()->grab().toImage();
+  const int x = grid.columnViewportPosition(1) + grid.columnWidth(1) - 1;
+  const int below = grid.rowViewportPosition(2) + grid.rowHeight(2) + 10;
+  ASSERT_LT(below, picture.height());
+  EXPECT_NE(picture.pixelColor(x, below), picture.pixelColor(x - 3, below));
+  // Clicking a title moves no current cell and sorts nothing.
+  const int title = grid.horizontalHeader()->sectionViewportPosition(2) + 5;
+  QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(title, 5));
+  EXPECT_EQ(CurrentColumn(), 0);
+  EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "5", "0"}));
 }
 
 }  // namespace

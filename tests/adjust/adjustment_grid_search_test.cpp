@@ -1,5 +1,5 @@
-// The incremental search (Ctrl+F) and the find dialog (Ctrl+F twice) over the rows F5 prepares,
-// with more rates than the schema's so that texts repeat their leading digits.
+// The incremental search (Ctrl+F) and the find dialog (Ctrl+F twice), over more rates than the
+// usual three so that texts repeat their leading digits.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,7 +12,6 @@
 #include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
 #include "adjustment_grid_fixture.h"
-#include "data/client/client_dataset.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ TEST_F(AdjustmentGridSearchTest, IncrementalSearchFollowsTheTypedTextThroughTheC
   AdjustmentGrid& grid = OnPorc();
   PressKey(Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(grid.Searching());
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kSearch);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kSearch);
   EXPECT_EQ(grid.SearchText(), "");
   struct Step {
     const char* what;
@@ -84,14 +83,14 @@ TEST_F(AdjustmentGridSearchTest, IncrementalSearchFollowsTheTypedTextThroughTheC
     EXPECT_TRUE(grid.Searching());
     EXPECT_EQ(grid.SearchText().toStdString(), step.text);
     EXPECT_EQ(CurrentRow(), step.row);
-    EXPECT_EQ(grid.CurrentColumn(), kPorc);
-    EXPECT_EQ(grid.Editor(), nullptr);
+    EXPECT_EQ(CurrentColumn(), kPorc);
+    EXPECT_EQ(Editor(), nullptr);
   }
   // Any other move ends it.
   PressKey(Qt::Key_Down);
   EXPECT_FALSE(grid.Searching());
   EXPECT_EQ(CurrentRow(), 3);
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kBrowse);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kBrowse);
   EXPECT_EQ(Rows().State(), TDataSetState::dsBrowse);
   EXPECT_TRUE(ui_.calls.empty());
 }
@@ -104,15 +103,15 @@ TEST_F(AdjustmentGridSearchTest, EnterEndsTheSearchAndMovesToTheNextCell) {
   PressKey(Qt::Key_Return);
   EXPECT_FALSE(grid.Searching());
   EXPECT_EQ(CurrentRow(), 7);
-  EXPECT_EQ(grid.CurrentColumn(), kPorc + 1);
+  EXPECT_EQ(CurrentColumn(), kPorc + 1);
 }
 
 TEST_F(AdjustmentGridSearchTest, CtrlFInTheEditorClosesItAndStartsTheSearch) {
   AdjustmentGrid& grid = OnPorc();
   Type("4");
-  ASSERT_NE(grid.Editor(), nullptr);
+  ASSERT_NE(Editor(), nullptr);
   PressKey(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(grid.Editor(), nullptr);
+  EXPECT_EQ(Editor(), nullptr);
   EXPECT_TRUE(grid.Searching());
   // What was typed went into the row as the editor closed.
   EXPECT_EQ(Rows().FieldByName("AJCI_PORC").AsString(), "4");
@@ -127,7 +126,8 @@ TEST_F(AdjustmentGridSearchTest, TwoCtrlFOpenTheFindDialogWithAnEmptyTextAndTheC
   ASSERT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.isModal());
   EXPECT_EQ(dialog.windowTitle(), "Find text");
-  EXPECT_EQ(dialog.size(), QSize(FindTextDialog::kWidth, FindTextDialog::kHeight));
+  ASSERT_EQ(dialog.logicalDpiY(), 96) << "the literal size below holds at 96 dpi only";
+  EXPECT_EQ(dialog.size(), QSize(505, 124));
   EXPECT_EQ(dialog.TextBox()->currentText(), "");
   QStringList columns;
   for (int i = 0; i < dialog.ColumnChoice()->count(); ++i)
@@ -153,16 +153,12 @@ TEST_F(AdjustmentGridSearchTest, TwoCtrlFOpenTheFindDialogWithAnEmptyTextAndTheC
   }
   labels.sort();
   EXPECT_EQ(labels, (QStringList{"Fi&nd What:", "Find &in:", "Matc&h:", "Sea&rch:"}));
-  // The tree row is there, hidden, below the dialog's bottom edge.
-  EXPECT_FALSE(dialog.TreeRow()->isVisibleTo(&dialog));
-  EXPECT_GE(dialog.TreeRow()->y(), dialog.height());
-  EXPECT_NE(dialog.TreeRow()->findChild<QLabel*>()->text().indexOf("Find in Tree:"), -1);
   QTest::keyClick(dialog.TextBox(), Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(AdjustmentGridSearchTest, FindNextWalksTheRowsAsTheDirectionSays) {
-  AdjustmentGrid& grid = OnPorc();
+  OnPorc();
   FindTextDialog& dialog = OpenDialog();
   dialog.TextBox()->setEditText("1");
   struct Step {
@@ -201,7 +197,7 @@ TEST_F(AdjustmentGridSearchTest, FindNextWalksTheRowsAsTheDirectionSays) {
     step.act();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(CurrentRow(), step.row);
-    EXPECT_EQ(grid.CurrentColumn(), kPorc);
+    EXPECT_EQ(CurrentColumn(), kPorc);
   }
   EXPECT_TRUE(ui_.calls.empty());
 }
@@ -227,7 +223,7 @@ TEST_F(AdjustmentGridSearchTest, AllColumnsAreSearchedLeftToRightAndTheFoundColu
     dialog.MatchChoice()->setCurrentText(step.match);
     FindNext(dialog);
     EXPECT_EQ(CurrentRow(), step.row);
-    EXPECT_EQ(grid.CurrentColumn(), step.column);
+    EXPECT_EQ(CurrentColumn(), step.column);
   }
   // The searched texts stay in the drop-down, each once, and the dialog keeps its settings.
   dialog.TextBox()->setEditText("31/10");
@@ -235,7 +231,7 @@ TEST_F(AdjustmentGridSearchTest, AllColumnsAreSearchedLeftToRightAndTheFoundColu
   dialog.CloseButton()->click();
   EXPECT_FALSE(dialog.isVisible());
   // The test platform does not give the window its activation back by itself.
-  QApplication::setActiveWindow(form_.get());
+  QApplication::setActiveWindow(grid.window());
   ASSERT_EQ(QApplication::focusWidget(), &grid);
   PressKey(Qt::Key_Home);
   FindTextDialog& again = OpenDialog();

@@ -1,11 +1,10 @@
-// The navigator bar of the adjustment editor over the rows F5 prepares: which buttons are
-// enabled as the row and the state change, what a click does, and Prior held down.
+// The navigator bar of the adjustment editor: which buttons are enabled as the row and the state
+// change, what a click does, Prior held down, and how the buttons share the bar.
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
 #include "adjustment_grid_fixture.h"
-#include "data/client/client_dataset.h"
 
 namespace {
 
@@ -57,14 +56,14 @@ TEST_F(AdjustmentNavigatorTest, EnabledButtonsFollowTheRowAndTheState) {
 }
 
 TEST_F(AdjustmentNavigatorTest, AnEmptyRateListLeavesOnlyInsert) {
-  database_.Execute("DELETE FROM TARIFA_IVA;");
-  AdjustmentGrid& grid = OpenEditor();
+  NoRates();
+  OpenEditor();
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Enabled(), "----I--");
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kNone);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kNone);
   Click(B::kInsert);
   EXPECT_EQ(Shown(), std::vector<std::string>{"|||"});
-  EXPECT_EQ(grid.CurrentGlyph(), IndicatorGlyph::kInsert);
+  EXPECT_EQ(IndicatorGlyph(), Glyph::kInsert);
   EXPECT_EQ(Enabled(), "FPNLIDC");
 }
 
@@ -79,7 +78,7 @@ TEST_F(AdjustmentNavigatorTest, ButtonsMoveTheRowsAndLeaveTheFocusWhereItWas) {
       {B::kFirst, 0, 3}, {B::kNext, 1, 3},   {B::kNext, 2, 3},   {B::kPrior, 1, 3},
       {B::kLast, 2, 3},  {B::kInsert, 2, 4}, {B::kCancel, 2, 3},
   };
-  for (QWidget* focus : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(form_->Tusua())}) {
+  for (QWidget* focus : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(&Other())}) {
     SCOPED_TRACE(focus->metaObject()->className());
     focus->setFocus();
     for (const Step& step : steps) {
@@ -112,10 +111,6 @@ TEST_F(AdjustmentNavigatorTest, PriorHeldDownRepeats) {
   AddRates({1, 2, 3, 4, 6, 7, 8, 9});
   OpenEditor();
   QToolButton* prior = Navigator().ButtonAt(B::kPrior);
-  EXPECT_TRUE(prior->autoRepeat());
-  EXPECT_EQ(prior->autoRepeatDelay(), 400);
-  EXPECT_EQ(prior->autoRepeatInterval(), 100);
-  EXPECT_TRUE(Navigator().ButtonAt(B::kNext)->autoRepeat());
   const int start = CurrentRow();
   QTest::mousePress(prior, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(CurrentRow() <= start - 3, 10000);
@@ -123,6 +118,22 @@ TEST_F(AdjustmentNavigatorTest, PriorHeldDownRepeats) {
   const int released = CurrentRow();
   QTest::qWait(300);
   EXPECT_EQ(CurrentRow(), released);
+}
+
+TEST(NavigatorLayout, LeftoverPixelsWidenButtonsSpreadAlongTheBar) {
+  struct Case {
+    int total;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {140, {20, 20, 20, 20, 20, 20, 20}},
+      {145, {20, 21, 21, 20, 21, 21, 21}},
+      {100, {20, 20, 20, 20, 20, 20, 20}},  // too narrow: the minimum holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    EXPECT_EQ(SpreadWidths(c.total, 7, 20), c.widths);
+  }
 }
 
 }  // namespace

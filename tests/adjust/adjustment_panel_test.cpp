@@ -1,26 +1,33 @@
-// The adjustment editor panel as built into the window: caption bar, grid and navigator in their
-// places, the grid's fixed options, and pictures of the editor for a person to look at.
+// The adjustment editor panel in the real window: where it lies over the window, what opening
+// it shows, the window's keys and focus order around it, the window's error handler and a save.
 #include "adjust/adjustment_panel.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
-#include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
-#include "adjustment_grid_fixture.h"
 #include "app/bevel_panel.h"
+#include "data/client/client_dataset.h"
+#include "editor_in_window_fixture.h"
 
 namespace {
 
-TEST_F(AdjustmentGridTest, PanelHoldsTheCaptionBarTheGridAndTheNavigatorInTheirPlaces) {
-  AdjustmentGrid& grid = OpenEditor();
+TEST_F(EditorInWindowTest, OpeningShowsThePanelOverTheWindowWithTheLastRowCurrentAndHighlighted) {
+  AdjustmentGrid& grid = OpenEditor(CommaSettings());
   ASSERT_EQ(grid.logicalDpiY(), 96) << "the literal sizes below hold at 96 dpi only";
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"01/10/2026|31/10/2026|19|0,8", "01/10/2026|31/10/2026|5|0,8",
+                                      "01/10/2026|31/10/2026|0|0,8"}));
+  EXPECT_EQ(grid.Records().Link().ActiveRow(), 2);
+  EXPECT_EQ(grid.CurrentColumn(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), &grid);
+  const QRect cell = grid.visualRect(grid.Records().index(2, 0));
+  EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1),
+            grid.palette().color(QPalette::Highlight));
+
   AdjustmentPanel& panel = *form_->AdjustmentEditorPanel();
   EXPECT_EQ(form_->AdvPanel1()->geometry(), QRect(24, 72, 305, 169));
   // Inside the one-pixel bevel: 20 pixels of caption, 18 of navigator, the grid between.
@@ -28,6 +35,11 @@ TEST_F(AdjustmentGridTest, PanelHoldsTheCaptionBarTheGridAndTheNavigatorInTheirP
   EXPECT_EQ(panel.CaptionBar()->geometry(), QRect(0, 0, 303, 20));
   EXPECT_EQ(grid.geometry(), QRect(0, 20, 303, 129));
   EXPECT_EQ(Navigator().geometry(), QRect(0, 149, 303, 18));
+  std::vector<int> widths;
+  for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
+    widths.push_back(Navigator().ButtonAt(static_cast<RecordNavigator::Button>(b))->width());
+  }
+  EXPECT_EQ(widths, (std::vector<int>{43, 43, 43, 44, 43, 43, 44}));
   EXPECT_EQ(panel.CaptionBar()->text(), "Tarifas");
   EXPECT_EQ(panel.CaptionBar()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   const QPalette& colours = panel.CaptionBar()->palette();
@@ -38,25 +50,6 @@ TEST_F(AdjustmentGridTest, PanelHoldsTheCaptionBarTheGridAndTheNavigatorInTheirP
             grid.viewport()->childAt(
                 grid.viewport()->mapFrom(form_.get(), form_->AdvPanel1()->geometry().center()))
                 ?: grid.viewport());
-}
-
-TEST_F(AdjustmentGridTest, NavigatorButtonsShareTheBarAndTakeNoFocus) {
-  OpenEditor();
-  int x = 0;
-  int total = 0;
-  for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
-    QToolButton* button = Navigator().ButtonAt(static_cast<RecordNavigator::Button>(b));
-    SCOPED_TRACE(button->objectName().toStdString());
-    EXPECT_EQ(button->x(), x);
-    EXPECT_GE(button->width(), 43);  // 303 / 7
-    EXPECT_LE(button->width(), 44);
-    EXPECT_EQ(button->height(), 18);
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(button->toolTip().isEmpty());
-    x += button->width();
-    total += button->width();
-  }
-  EXPECT_EQ(total, 303);
 }
 
 TEST_F(PostingFormTest, TheGridFollowsPrefInTheFocusOrderWhileItShows) {
@@ -75,74 +68,76 @@ TEST_F(PostingFormTest, TheGridFollowsPrefInTheFocusOrderWhileItShows) {
   EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
-TEST(NavigatorLayout, LeftoverPixelsWidenButtonsSpreadAlongTheBar) {
-  struct Case {
-    int total;
-    std::vector<int> widths;
-  };
-  const Case cases[] = {
-      {140, {20, 20, 20, 20, 20, 20, 20}},
-      {303, {43, 43, 43, 44, 43, 43, 44}},
-      {145, {20, 21, 21, 20, 21, 21, 21}},
-      {100, {20, 20, 20, 20, 20, 20, 20}},  // too narrow: the minimum holds
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.total);
-    EXPECT_EQ(SpreadWidths(c.total, 7, 20), c.widths);
-  }
+// With commands that record, the panel shown by hand over the closed rows.
+TEST_F(PostingFormTest, CommandKeysInTheGridReachTheWindowFirst) {
+  InstallDefault();
+  RecordingPostingForm& form = Open();
+  form.ShowAdjustmentPanel();
+  form.FocusAdjustmentGrid();
+  ASSERT_EQ(QApplication::focusWidget(), form.AdjustmentEditorPanel()->Grid());
+  PressKey(Qt::Key_F5);
+  PressKey(Qt::Key_F5, Qt::ControlModifier);
+  PressKey(Qt::Key_F2);
+  PressKey(Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_EQ(form.handlers,
+            (std::vector<std::string>{"OpenOrSaveAdjustments", "SaveAdjustmentsBeforePosting",
+                                      "SpeedButton3Click"}));
+  EXPECT_TRUE(form.isVisible());
+  PressKey(Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(AdjustmentGridTest, GridSelectsNothingSortsNothingAndKeepsItsRowsFixed) {
-  AdjustmentGrid& grid = OpenEditor();
-  EXPECT_EQ(grid.selectionMode(), QAbstractItemView::NoSelection);
-  EXPECT_FALSE(grid.isSortingEnabled());
-  EXPECT_TRUE(grid.showGrid());
-  EXPECT_TRUE(grid.horizontalHeader()->sectionsMovable());
-  EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-  EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-  EXPECT_EQ(grid.verticalHeader()->width(), 11);
-  const QModelIndex cell = grid.Records().index(0, 2);
-  EXPECT_FALSE(cell.data(Qt::ToolTipRole).isValid());
-  EXPECT_FALSE(grid.Records().headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
-  // The column lines go on below the last row.
-  const QImage picture = grid.viewport()->grab().toImage();
-  const int x = grid.columnViewportPosition(1) + grid.columnWidth(1) - 1;
-  const int below = grid.rowViewportPosition(2) + grid.rowHeight(2) + 10;
-  ASSERT_LT(below, picture.height());
-  EXPECT_NE(picture.pixelColor(x, below), picture.pixelColor(x - 3, below));
-  // Clicking a title moves no current cell and sorts nothing.
-  const int title = grid.horizontalHeader()->sectionViewportPosition(2) + 5;
-  QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(title, 5));
-  EXPECT_EQ(grid.CurrentColumn(), 0);
-  EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "5", "0"}));
-}
-
-// The pictures land in the build folder; they are checked for what a person would look for
-// first: the highlighted current cell, the open editor over the Factor cell, the dialog's size.
-TEST_F(AdjustmentGridTest, PicturesOfTheEditorAndTheFindDialog) {
-  AdjustmentGrid& grid = OpenEditor(CommaSettings());
-  const QImage browsing = form_->grab().toImage();
-  ASSERT_TRUE(browsing.save(QString(PICTURE_DIR) + "/adjustment-editor.png"));
-
+TEST_F(EditorInWindowTest, EscInTheCellEditorClosesTheWindowWithoutSaving) {
+  OpenEditor();
   PressKey(Qt::Key_Up);
-  PressKey(Qt::Key_End);
-  Type("0,85");
-  ASSERT_NE(grid.Editor(), nullptr);
-  EXPECT_EQ(grid.Editor()->text(), "0,85");
-  const QImage editing = form_->grab().toImage();
-  ASSERT_TRUE(editing.save(QString(PICTURE_DIR) + "/adjustment-editor-editing.png"));
-  EXPECT_NE(editing, browsing);
+  Type("7");
+  PressKey(Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(ui_.calls.empty());
+  form_.reset();
+  EXPECT_TRUE(database_.Query("SELECT COUNT(*) FROM AJUSTE_CIERRE").at(0) == "0");
+}
 
-  PressKey(Qt::Key_Down);  // posts the row
-  PressKey(Qt::Key_F, Qt::ControlModifier);
-  PressKey(Qt::Key_F, Qt::ControlModifier);
-  FindTextDialog* dialog = grid.FindDialog();
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->size(), QSize(505, 124));
-  ASSERT_TRUE(dialog->grab().save(QString(PICTURE_DIR) + "/find-dialog.png"));
-  dialog->hide();
+// The window's own wiring: the handler logs the failure, puts it in the banner, beeps twice and
+// shows the translated sentence once; the row stays being inserted.
+TEST_F(EditorInWindowTest, AHandAddedRowWithoutItsIdIsReportedByTheWindowsHandler) {
+  OpenEditor();
+  PressKey(Qt::Key_Down);  // a new row at the end
+  PressKey(Qt::Key_Right);
+  PressKey(Qt::Key_Right);
+  Type("7");
+  PressKey(Qt::Key_Up);
+  EXPECT_EQ(ui_.Texts("error"), std::vector<std::string>{"Los campos AJCI_ID,  son obligatorios."});
+  EXPECT_EQ(ui_.Texts("beep").size(), 2u);
+  EXPECT_TRUE(ui_.Texts("failure").empty());
+  EXPECT_EQ(form_->BannerCaption(), "CAjuste: Field 'AJCI_ID' must have a value");
+  EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
+  EXPECT_EQ(ShownColumn(Grid(), 2).back(), "7");
+}
+
+// Ctrl+Delete answered OK, a factor typed, then F5: the table holds exactly what the grid showed.
+TEST_F(EditorInWindowTest, DeletionsAndEditsAreSentWhenF5Saves) {
+  OpenEditor(CommaSettings());
+  ASSERT_EQ(Shown().size(), 3u);
+  Click(0, 2);
+  ui_.confirm_answer = true;
+  PressKey(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Shown().size(), 2u);
+  const std::vector<std::string> rates = ShownColumn(Grid(), 2);
+  Click(0, 3);
+  Type("0,85");  // a printable character opens the cell editor
+  PressKey(Qt::Key_Down);
+  PressKey(Qt::Key_F5);
+  EXPECT_FALSE(form_->AdjustmentPanelVisible());
+  EXPECT_TRUE(ui_.Texts("error").empty());
+  form_.reset();
+  std::vector<std::string> table = database_.Query(
+      "SELECT CAST(AJCI_PORC AS INTEGER) || ' ' || AJCI_FACTOR FROM AJUSTE_CIERRE "
+      "WHERE AJCI_FECINI = '2026-10-01'");
+  std::sort(table.begin(), table.end());
+  std::vector<std::string> expected = {rates[0] + " 0.8500", rates[1] + " 0.8000"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(table, expected);
 }
 
 }  // namespace

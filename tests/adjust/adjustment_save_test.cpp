@@ -51,9 +51,8 @@ class AdjustmentSaveTest : public PostingFormTest {
     FAIL() << "no row of rate " << porc;
   }
 
-  const std::vector<std::string> kPrepared = {"0 2026-10-31 0.0000 0.8000",
-                                              "0 2026-10-31 19.0000 0.8000",
-                                              "0 2026-10-31 5.0000 0.8000"};
+  const std::vector<std::string> kPrepared = {
+      "0 2026-10-31 0.0000 0.8000", "0 2026-10-31 19.0000 0.8000", "0 2026-10-31 5.0000 0.8000"};
   TestDatabase database_;
 };
 
@@ -112,11 +111,11 @@ TEST_F(AdjustmentSaveTest, F2SavesAndThenPostsWithTheSavedFactors) {
   PressKey(Qt::Key_F2);
   EXPECT_FALSE(form.isVisible());
   form_.reset();
-  EXPECT_EQ(RowsOf("2026-10-01"), (std::vector<std::string>{"0 2026-10-31 0.0000 0.8000",
-                                                            "0 2026-10-31 19.0000 0.5000",
-                                                            "0 2026-10-31 5.0000 0.8000"}));
+  EXPECT_EQ(RowsOf("2026-10-01"),
+            (std::vector<std::string>{"0 2026-10-31 0.0000 0.8000", "0 2026-10-31 19.0000 0.5000",
+                                      "0 2026-10-31 5.0000 0.8000"}));
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FACTOR <> "
-                "DECODE(CAST(ASIE_PORC_IVA AS INTEGER), 19, 0.5, 0.8)"),
+                               "DECODE(CAST(ASIE_PORC_IVA AS INTEGER), 19, 0.5, 0.8)"),
             "0");
   EXPECT_NE(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"), "0");
 }
@@ -125,7 +124,8 @@ TEST_F(AdjustmentSaveTest, F2SavesAndThenPostsWithTheSavedFactors) {
 // 0 %, makes a save fail on a row.
 void AddOneRatePerEndDate(const TestDatabase& database) {
   database.Execute("INSERT INTO AJUSTE_CIERRE VALUES (9, '2026-09-01', '2026-10-31', 0, 0.7);");
-  database.Execute("CREATE UNIQUE INDEX AJCI_UNA_TARIFA ON AJUSTE_CIERRE (AJCI_PORC, AJCI_FECFIN);");
+  database.Execute(
+      "CREATE UNIQUE INDEX AJCI_UNA_TARIFA ON AJUSTE_CIERRE (AJCI_PORC, AJCI_FECFIN);");
 }
 
 // A save that fails on a row writes nothing and keeps the editor open with every row and change;
@@ -177,7 +177,8 @@ TEST_F(AdjustmentSaveTest, AKeyViolationIsLoggedRawAndShownTranslated) {
   form.Tusua()->setText("ana");
   PressKey(Qt::Key_F5);  // three new rows, each with AJCI_ID 0
   PressKey(Qt::Key_F5);
-  EXPECT_EQ(ui_.Texts("error"), std::vector<std::string>{"Ya existe el registro en la tabla Ajuste"});
+  EXPECT_EQ(ui_.Texts("error"),
+            std::vector<std::string>{"Ya existe el registro en la tabla Ajuste"});
   EXPECT_TRUE(ui_.Texts("failure").empty());
   const std::string log = FileBytes(install_dir_ / "ERRORES.TXT");
   EXPECT_NE(log.find(",ana,SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint "

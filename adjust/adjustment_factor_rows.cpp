@@ -1,4 +1,4 @@
-#include "adjust/adjustment_editor.h"
+#include "adjust/adjustment_factor_rows.h"
 
 #include <string>
 #include <vector>
@@ -18,11 +18,11 @@ bool LocateRate(TClientDataSet& rows, Currency rate) {
 
 }  // namespace
 
-AdjustmentEditor::AdjustmentEditor(PostingWindow& window, TClientDataSet& rows,
-                                   TClientDataSet& rates, const FormatSettings& settings)
+AdjustmentFactorRows::AdjustmentFactorRows(PostingWindow& window, TClientDataSet& rows,
+                                           TClientDataSet& rates, const FormatSettings& settings)
     : window_(window), rows_(rows), rates_(rates), settings_(settings) {}
 
-void AdjustmentEditor::F5() {
+void AdjustmentFactorRows::PrepareOrSave() {
   if (window_.AdjustmentPanelVisible()) {
     SaveAndClose();
   } else {
@@ -30,7 +30,7 @@ void AdjustmentEditor::F5() {
   }
 }
 
-void AdjustmentEditor::Open() {
+void AdjustmentFactorRows::Open() {
   const TDateTime start = window_.StartDate();
   const TDateTime end = window_.EndDate();
   rows_.SetFilter("AJCI_FECINI = " + QuotedStr(DateToStr(start, settings_)));
@@ -67,7 +67,7 @@ void AdjustmentEditor::Open() {
   rows_.Last();
 }
 
-void AdjustmentEditor::SaveAndClose() {
+void AdjustmentFactorRows::SaveAndClose() {
   // With no error limit 0 a failing row rolls the whole save back, and every change is still
   // in the log: keep the editor open so the user can mend the cause and save again.
   if (rows_.ApplyUpdates(0) > 0) return;
@@ -75,7 +75,7 @@ void AdjustmentEditor::SaveAndClose() {
   rows_.Close();
 }
 
-void AdjustmentEditor::SaveBeforePosting() {
+void AdjustmentFactorRows::SaveBeforePosting() {
   window_.HideAdjustmentPanel();
   std::int32_t failed = 0;
   try {
@@ -92,7 +92,7 @@ void AdjustmentEditor::SaveBeforePosting() {
   }
 }
 
-void AdjustmentEditor::ShowEditor() {
+void AdjustmentFactorRows::ShowEditor() {
   window_.ShowAdjustmentPanel();
   window_.FocusAdjustmentGrid();
 }

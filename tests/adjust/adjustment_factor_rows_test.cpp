@@ -19,9 +19,9 @@ namespace {
 const QDate kStart(2026, 10, 1);
 const QDate kEnd(2026, 10, 31);
 
-class AdjustmentEditorTest : public PostingFormTest {
+class AdjustmentFactorRowsTest : public PostingFormTest {
  protected:
-  AdjustmentEditorTest() { program_commands_ = true; }
+  AdjustmentFactorRowsTest() { program_commands_ = true; }
 
   // The window connected, its period set (with a time of day that must never reach the rows).
   RecordingPostingForm& Connected() {
@@ -47,7 +47,8 @@ class AdjustmentEditorTest : public PostingFormTest {
   std::vector<std::string> Table() {
     std::vector<std::string> rows = database_.Query(
         "SELECT AJCI_ID || ' ' || COALESCE(AJCI_FECINI, '-') || ' ' || COALESCE(AJCI_FECFIN, '-') "
-        "|| ' ' || COALESCE(AJCI_PORC, '-') || ' ' || COALESCE(AJCI_FACTOR, '-') FROM AJUSTE_CIERRE");
+        "|| ' ' || COALESCE(AJCI_PORC, '-') || ' ' || COALESCE(AJCI_FACTOR, '-') FROM "
+        "AJUSTE_CIERRE");
     std::sort(rows.begin(), rows.end());
     return rows;
   }
@@ -55,7 +56,7 @@ class AdjustmentEditorTest : public PostingFormTest {
   TestDatabase database_;
 };
 
-TEST_F(AdjustmentEditorTest, OpeningPreparesOneRowPerRateForTheStartDate) {
+TEST_F(AdjustmentFactorRowsTest, OpeningPreparesOneRowPerRateForTheStartDate) {
   database_.Execute(
       "INSERT INTO AJUSTE_CIERRE VALUES (7, '2026-10-01', '2026-10-31', 19, 0.5);"
       "INSERT INTO AJUSTE_CIERRE VALUES (8, '2026-10-01', NULL, 12, 0.6);"
@@ -102,11 +103,11 @@ TEST_F(AdjustmentEditorTest, OpeningPreparesOneRowPerRateForTheStartDate) {
 
 struct RateCase {
   const char* what;
-  const char* rates;  // statements that fill TARIFA_IVA
+  const char* rates;              // statements that fill TARIFA_IVA
   std::vector<std::string> porc;  // AJCI_PORC of the prepared rows, sorted
 };
 
-TEST_F(AdjustmentEditorTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
+TEST_F(AdjustmentFactorRowsTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
   database_.Execute(
       "DELETE FROM TARIFA_IVA;"
       "ALTER TABLE TARIFA_IVA ALTER TAIV_PORC DROP NOT NULL;"
@@ -147,7 +148,7 @@ TEST_F(AdjustmentEditorTest, RatesAreReadToFourDecimalsAndGiveOneRowEach) {
 
 // The rate list cannot be read: the failure is shown, the editor stays hidden, and F5 opens it
 // once the table is there.
-TEST_F(AdjustmentEditorTest, AFailedOpeningLeavesTheEditorHiddenUntilF5Again) {
+TEST_F(AdjustmentFactorRowsTest, AFailedOpeningLeavesTheEditorHiddenUntilF5Again) {
   database_.Execute("ALTER TABLE TARIFA_IVA ADD TMP INTEGER; DROP TABLE TARIFA_IVA;");
   RecordingPostingForm& form = Connected();
   PressKey(Qt::Key_F5);

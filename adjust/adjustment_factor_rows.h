@@ -19,15 +19,15 @@ class TClientDataSet;
 
 inline constexpr char kFactorWhenPrepared[] = "0.8";
 
-class AdjustmentEditor {
+class AdjustmentFactorRows {
  public:
   // `rows` is the cached dataset on AJUSTE_CIERRE (CAjuste), `rates` the one on the rate list
   // (CTarifas).
-  AdjustmentEditor(PostingWindow& window, TClientDataSet& rows, TClientDataSet& rates,
-                   const FormatSettings& settings);
+  AdjustmentFactorRows(PostingWindow& window, TClientDataSet& rows, TClientDataSet& rates,
+                       const FormatSettings& settings);
 
-  // F5: opens the editor when it is closed, else saves and closes it.
-  void F5();
+  // F5: prepares the rows and opens the editor when it is closed, else saves and closes it.
+  void PrepareOrSave();
   // F2 with the editor open, before the posting run: hides the editor and saves with no error
   // limit. When a row could not be saved the editor is shown again and the run stops silently
   // (the failing row was reported as it failed); a failure of the save as a whole also shows

@@ -1,0 +1,33 @@
+// The adjustment editor opened in the real window on a throw-away embedded company database, as
+// a user opens it (connect, F5): for what only the window shows.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "adjust/adjustment_grid.h"
+#include "adjust/record_navigator.h"
+#include "grid_driving.h"
+#include "posting_form_fixture.h"
+#include "tests/support/test_database.h"
+
+class TClientDataSet;
+
+class EditorInWindowTest : public PostingFormTest {
+ protected:
+  EditorInWindowTest() { program_commands_ = true; }
+
+  // Connects, sets the period (1 to 31 October 2026) and opens the editor with F5.
+  AdjustmentGrid& OpenEditor(const FormatSettings& settings = FormatSettings::Default());
+
+  AdjustmentGrid& Grid() const;
+  RecordNavigator& Navigator() const;
+  TClientDataSet& Rows() const;
+
+  std::vector<std::string> Shown() const { return ShownRows(Grid()); }
+  void Type(const QString& text) { TypeText(text); }
+  void Click(int row, int column) { ClickCell(Grid(), row, column); }
+
+  TestDatabase database_;
+};
