@@ -15,7 +15,7 @@
 #include "adjust/grid_columns.h"
 #include "adjust/records_model.h"
 #include "app/posting_form_definition.h"
-#include "app/system_format_settings.h"
+#include "config/system_format_settings.h"
 #include "base/currency.h"
 #include "base/date_time.h"
 #include "datamodule/posting_data_definition.h"
