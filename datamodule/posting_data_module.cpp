@@ -7,6 +7,7 @@
 #include "data/client/client_dataset.h"
 #include "data/provider/dataset_provider.h"
 #include "datamodule/posting_data_definition.h"
+#include "datamodule/talvora_connection.h"
 #include "db/dataset/data_source.h"
 #include "db/dataset/fields.h"
 #include "db/sql/sql_connection.h"
@@ -39,17 +40,8 @@ TPostingDataModule::TPostingDataModule(const char* ownerName, const FormatSettin
 TPostingDataModule::~TPostingDataModule() = default;
 
 void TPostingDataModule::CreateTalvora(std::function<void(bool)> waitCursor) {
-  const ConnectionDefinition& d = TalvoraDefinition();
   talvora_ = std::make_unique<TSQLConnection>(&components_);
-  talvora_->SetName(d.name);
-  talvora_->ConnectionName = d.name;
-  talvora_->DriverName = d.driver_name;
-  talvora_->LibraryName = d.library_name;
-  talvora_->GetDriverFunc = d.get_driver_func;
-  talvora_->VendorLib = d.vendor_lib;
-  talvora_->LoginPrompt = d.login_prompt;
-  talvora_->KeepConnection = d.keep_connection;
-  for (const char* line : d.params) talvora_->Params().Add(line);
+  SetUpAsTalvora(*talvora_);
   if (waitCursor) talvora_->SetWaitCursorHook(std::move(waitCursor));
 }
 

@@ -7,12 +7,9 @@
 #include "data/fields/packet_field_types.h"
 #include "data/provider/param_packet.h"
 #include "data/provider/provider_options.h"
+#include "data/resolver/update_types.h"
 
 namespace {
-
-constexpr char kSNoEdits[] = "Modifications are not allowed";
-constexpr char kSNoInserts[] = "Inserts are not allowed";
-constexpr char kSNoDeletes[] = "Deletes are not allowed";
 
 LocateTerm::Kind LocateKindOf(TFieldType type) {
   switch (type) {
@@ -237,7 +234,7 @@ bool TClientDataSet::GetFieldData(const TField& field, TFieldData& out) const {
 
 void TClientDataSet::SetFieldData(const TField& field, const void* data, std::uint32_t size) {
   if (field.FieldNo() <= 0) {
-    DatabaseErrorFmt("Field '%s' cannot be modified", nullptr, field.DisplayName());
+    DatabaseErrorFmt(kSFieldReadOnly, nullptr, field.DisplayName());
   }
   const auto fieldNo = static_cast<std::uint16_t>(field.FieldNo());
   const engine::DSStatus status =

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/expr/ds_type.h"
+
 namespace engine {
 
 // Every engine operation answers a 16-bit status; 0 is success.
@@ -34,35 +36,10 @@ inline constexpr DSStatus kDSTooLarge = 0x221B;     // packet would exceed the f
 // Fixed engine text of a status; never null.
 const char* DSStatusText(DSStatus status);
 
-// Engine type codes. The native bytes of a value (little-endian):
-//   kText      the characters and a terminating zero (column size = maximum characters)
-//   kDate      int32 day number, 1 January of year 1 being day 1
-//   kLogical   int16 0 or 1
-//   kSmallInt  int16;  kInteger int32;  kWord uint16;  kLargeInt int64
-//   kFloat     double (floating and money)
-//   kBcd       18-byte packed decimal (see RowLayout for how a row keeps it)
-//   kTime      int32 milliseconds of the day
-//   kDateTime  double: day number as for kDate times 86,400,000 plus milliseconds of the day
-//   kBytes     fixed-size binary, column size bytes
-//   kBlob, kMemo  variable-length binary / text, any length (column size 0)
-enum class DSType : std::uint8_t {
-  kText = 1,
-  kDate = 2,
-  kLogical = 4,
-  kSmallInt = 5,
-  kInteger = 6,
-  kFloat = 7,
-  kBcd = 8,
-  kTime = 10,
-  kDateTime = 11,
-  kWord = 12,
-  kLargeInt = 18,
-  kBytes = 20,
-  kBlob = 21,
-  kMemo = 22,
-};
+// The engine type codes, DSType, are declared with the expression compiler below the engine;
+// a row keeps a kBcd value as RowLayout says.
 
-// True for the codes above.
+// True for the codes of DSType.
 bool IsKnownType(std::uint8_t code);
 // Byte size of a fixed-size type's native value; 0 for kText, kBytes, kBlob, kMemo.
 std::uint32_t FixedTypeSize(DSType type);

@@ -1,7 +1,8 @@
 #include "data/expr/expr_fields.h"
 
 #include "base/text.h"
-#include "data/expr/expr_record.h"
+
+using engine::DSType;
 
 const ExprFieldDesc* FindExprField(const ExprFieldList& fields, std::string_view name) {
   for (const ExprFieldDesc& field : fields) {
@@ -10,38 +11,38 @@ const ExprFieldDesc* FindExprField(const ExprFieldList& fields, std::string_view
   return nullptr;
 }
 
-std::uint16_t EngineTypeOf(ExprFieldType type) {
+std::optional<DSType> EngineTypeOf(ExprFieldType type) {
   using T = ExprFieldType;
   switch (type) {
     case T::ftString:
     case T::ftFixedChar:
     case T::ftWideString:
-      return exprrec::kText;
+      return DSType::kText;
     case T::ftDate:
-      return exprrec::kDate;
+      return DSType::kDate;
     case T::ftBoolean:
-      return exprrec::kLogical;
+      return DSType::kLogical;
     case T::ftSmallint:
-      return exprrec::kSmallInt;
+      return DSType::kSmallInt;
     case T::ftInteger:
     case T::ftAutoInc:
-      return exprrec::kInteger;
+      return DSType::kInteger;
     case T::ftFloat:
     case T::ftCurrency:
-      return exprrec::kFloat;
+      return DSType::kFloat;
     case T::ftBCD:
     case T::ftFMTBcd:
-      return exprrec::kBcd;
+      return DSType::kBcd;
     case T::ftTime:
-      return exprrec::kTime;
+      return DSType::kTime;
     case T::ftDateTime:
     case T::ftTimeStamp:
-      return exprrec::kDateTime;
+      return DSType::kDateTime;
     case T::ftWord:
-      return exprrec::kWord;
+      return DSType::kWord;
     case T::ftLargeint:
-      return exprrec::kLargeInt;
+      return DSType::kLargeInt;
     default:
-      return 0;
+      return std::nullopt;
   }
 }

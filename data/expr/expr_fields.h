@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/expr/ds_type.h"
 
 // The dataset field types an expression can meet; names as the dataset layer's TFieldType.
 enum class ExprFieldType : std::uint8_t {
@@ -50,7 +53,6 @@ using ExprFieldList = std::vector<ExprFieldDesc>;
 // The first field named `name` ignoring case; null when there is none.
 const ExprFieldDesc* FindExprField(const ExprFieldList& fields, std::string_view name);
 
-// Engine type code of the native value of a field type (1 text, 2 date, 4 logical, 5 small
-// integer, 6 integer, 7 floating/money, 8 decimal, 10 time, 11 date-and-time, 12 word,
-// 18 large integer); 0 for types that cannot be compared (binary, BLOB, unknown).
-std::uint16_t EngineTypeOf(ExprFieldType type);
+// Engine type of the native value of a field type; none for types that cannot be compared
+// (binary, BLOB, unknown).
+std::optional<engine::DSType> EngineTypeOf(ExprFieldType type);

@@ -12,7 +12,7 @@
 //   kBinary     left node, right node (comparisons, AND, OR, LIKE, arithmetic)
 //   kCompare    case-insensitive flag, partial length (0 = whole text), field node, constant node
 //   kField      field number, literal offset of the name
-//   kConst      engine type code, size, literal offset of the value
+//   kConst      engine type code (see ds_type.h), size, literal offset of the value
 //   kList       left node, element count n, then n element nodes (IN)
 //   kFunction   literal offset of the function's name (upper case), argument count n, then n
 //               argument nodes
@@ -80,20 +80,5 @@ constexpr Operator Mirrored(Operator op) {
 constexpr bool IsRelational(std::uint32_t op) {
   return op >= kEq && op <= kLe;
 }
-
-// Engine type codes of constants.
-enum TypeCode : std::uint16_t {
-  kText = 1,
-  kDate = 2,
-  kLogical = 4,
-  kSmallInt = 5,
-  kInteger = 6,
-  kFloat = 7,
-  kBcd = 8,
-  kTime = 10,
-  kDateTime = 11,
-  kWord = 12,
-  kLargeInt = 18,
-};
 
 }  // namespace exprrec

@@ -2,12 +2,8 @@
 // evaluator only reads through it and never keeps a pointer past one evaluation. A field's bytes
 // need only last until the next field is read (the evaluator copies decimals; text must stay).
 //
-// Native bytes (little-endian) by engine type code:
-//   1 text: the characters, a terminating zero optional (size counts the bytes given)
-//   2 date: int32 day number (1 January of year 1 is day 1)     4 logical: int16 0/1
-//   5 small integer: int16    6 integer: int32    12 word: uint16    18 large integer: int64
-//   7 floating/money: double  8 decimal: 18-byte TBcd  10 time: int32 milliseconds of the day
-//   11 date-and-time: double, day number * 86,400,000 + milliseconds of the day
+// A field's native bytes are those of its engine type (ds_type.h), except that text may come
+// without its terminating zero (the size counts the bytes given).
 #pragma once
 
 #include <cstdint>

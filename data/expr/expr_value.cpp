@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "base/date_time.h"
+#include "data/expr/ds_type.h"
 #include "data/expr/expr_record.h"
 
 namespace expreval {
+
+using engine::DSType;
 
 // Reads native bytes of engine type `code`; an unknown type or a size that does not fit the type
 // reads as kOpaque.
@@ -13,61 +16,62 @@ Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
   Value v;
   v.tag = Value::kOpaque;
   if (!p) return v;
+  if (code > 0xFF) return v;
   auto need = [&](std::uint32_t n) { return size == n; };
-  switch (code) {
-    case exprrec::kText: {
+  switch (static_cast<DSType>(code)) {
+    case DSType::kText: {
       const void* zero = std::memchr(p, 0, size);
       v.tag = Value::kText;
       v.s = reinterpret_cast<const char*>(p);
       v.len = zero ? static_cast<const std::uint8_t*>(zero) - p : size;
       return v;
     }
-    case exprrec::kLogical:
+    case DSType::kLogical:
       if (!need(2)) return v;
       v.tag = Value::kBool;
       v.b = Load<std::int16_t>(p) != 0;
       return v;
-    case exprrec::kSmallInt:
+    case DSType::kSmallInt:
       if (!need(2)) return v;
       v.tag = Value::kInt;
       v.i = Load<std::int16_t>(p);
       return v;
-    case exprrec::kWord:
+    case DSType::kWord:
       if (!need(2)) return v;
       v.tag = Value::kInt;
       v.i = Load<std::uint16_t>(p);
       return v;
-    case exprrec::kInteger:
+    case DSType::kInteger:
       if (!need(4)) return v;
       v.tag = Value::kInt;
       v.i = Load<std::int32_t>(p);
       return v;
-    case exprrec::kLargeInt:
+    case DSType::kLargeInt:
       if (!need(8)) return v;
       v.tag = Value::kInt;
       v.i = Load<std::int64_t>(p);
       return v;
-    case exprrec::kFloat:
+    case DSType::kFloat:
       if (!need(8)) return v;
       v.tag = Value::kFloat;
       v.f = Load<double>(p);
       return v;
-    case exprrec::kBcd:
+    case DSType::kBcd:
       if (!need(sizeof(TBcd))) return v;
       v.tag = Value::kBcd;
       std::memcpy(&v.bcd, p, sizeof v.bcd);
       return v;
-    case exprrec::kDate:
+    case DSType::kDate:
       if (!need(4)) return v;
       v.tag = Value::kDate;
       v.i = Load<std::int32_t>(p);
       return v;
-    case exprrec::kTime:
+    case DSType::kTime:
       if (!need(4)) return v;
       v.tag = Value::kTime;
       v.i = Load<std::int32_t>(p);
       return v;
-    case exprrec::kDateTime:
+    case DSType::kDateTime:
       if (!need(8)) return v;
       v.tag = Value::kDateTime;
       v.f = Load<double>(p);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "base/bcd.h"
 #include "base/date_time.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using Kind = ExprNode::Kind;
+using engine::DSType;
 
 std::size_t OperandCount(const ExprNode& n) {
   switch (n.NodeKind) {
@@ -186,69 +188,70 @@ class Writer {
 
   // Appends the constant's value converted to its final type; answers the engine type code.
   std::uint16_t WriteConstant(const ExprNode& n) {
-    std::uint16_t code = 0;
+    std::optional<DSType> type;
     if (n.Tied) {
-      code = EngineTypeOf(n.ValueType);
+      type = EngineTypeOf(n.ValueType);
     } else {
       switch (n.Form) {
         case ExprNode::ConstForm::kString:
-          code = exprrec::kText;
+          type = DSType::kText;
           break;
         case ExprNode::ConstForm::kNumber:
-          code = exprrec::kFloat;
+          type = DSType::kFloat;
           break;
         case ExprNode::ConstForm::kLogical:
-          code = exprrec::kLogical;
+          type = DSType::kLogical;
           break;
       }
     }
+    if (!type) ExprError(exprmsg::kTypeMismatch);
     const std::string& text = n.Text;
-    switch (code) {
-      case exprrec::kText: {
+    switch (*type) {
+      case DSType::kText: {
         const std::size_t length = std::min(text.size(), kMaxTextConstant);
         literals_.insert(literals_.end(), text.begin(), text.begin() + length);
         literals_.push_back(0);
         break;
       }
-      case exprrec::kDate:
+      case DSType::kDate:
         AppendRaw<std::int32_t>(literals_, DateToDayNumber(StrToDate(text, settings_)));
         break;
-      case exprrec::kTime:
+      case DSType::kTime:
         AppendRaw<std::int32_t>(literals_, TimeToMSecs(StrToTime(text, settings_)));
         break;
-      case exprrec::kDateTime:
+      case DSType::kDateTime:
         AppendRaw<double>(literals_, DateTimeToMSecs(StrToDateTime(text, settings_)));
         break;
-      case exprrec::kLogical: {
+      case DSType::kLogical: {
         if (!SameText(text, "True") && !SameText(text, "False")) NotCorrectType(text);
         AppendRaw<std::int16_t>(literals_, SameText(text, "True") ? 1 : 0);
         break;
       }
-      case exprrec::kSmallInt:
+      case DSType::kSmallInt:
         AppendRaw<std::int16_t>(literals_,
                                 static_cast<std::int16_t>(ReadInteger(text, -32768, 32767)));
         break;
-      case exprrec::kWord:
+      case DSType::kWord:
         AppendRaw<std::uint16_t>(literals_,
                                  static_cast<std::uint16_t>(ReadInteger(text, 0, 65535)));
         break;
-      case exprrec::kInteger:
+      case DSType::kInteger:
         AppendRaw<std::int32_t>(literals_, static_cast<std::int32_t>(ReadInteger(
                                                text, std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max())));
         break;
-      case exprrec::kLargeInt:
+      case DSType::kLargeInt:
         AppendRaw<std::int64_t>(literals_,
                                 ReadInteger(text, std::numeric_limits<std::int64_t>::min(),
                                             std::numeric_limits<std::int64_t>::max()));
         break;
-      case exprrec::kFloat: {
+      case DSType::kFloat: {
         double value = 0;
         if (!TryStrToFloat(text, value, settings_) || !std::isfinite(value)) NotCorrectType(text);
         AppendRaw<double>(literals_, value);
         break;
       }
-      case exprrec::kBcd: {
+      case DSType::kBcd: {
         const TBcd value = StrToBcd(text, settings_.DecimalSeparator);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
         literals_.insert(literals_.end(), bytes, bytes + sizeof(TBcd));
@@ -257,7 +260,7 @@ class Writer {
       default:
         ExprError(exprmsg::kTypeMismatch);
     }
-    return code;
+    return static_cast<std::uint16_t>(*type);
   }
 
   void Put16(std::size_t at, std::size_t value) {

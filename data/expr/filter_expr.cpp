@@ -17,18 +17,18 @@ namespace {
 using Category = ExprNode::Category;
 using Kind = ExprNode::Kind;
 
-Category CategoryOfCode(std::uint16_t code) {
-  switch (code) {
-    case exprrec::kText:
+Category CategoryOfType(std::optional<engine::DSType> type) {
+  if (!type) return Category::kBinary;
+  using engine::DSType;
+  switch (*type) {
+    case DSType::kText:
       return Category::kText;
-    case exprrec::kDate:
-    case exprrec::kTime:
-    case exprrec::kDateTime:
+    case DSType::kDate:
+    case DSType::kTime:
+    case DSType::kDateTime:
       return Category::kTemporal;
-    case exprrec::kLogical:
+    case DSType::kLogical:
       return Category::kLogical;
-    case 0:
-      return Category::kBinary;
     default:
       return Category::kNumeric;
   }
@@ -85,7 +85,7 @@ ExprNode* TFilterExpr::NewFieldNode(const ExprFieldDesc& field, std::string_view
   n.Field = &field;
   n.ValueType = field.DataType;
   n.Text = std::string(nameAsWritten);
-  n.Type = CategoryOfCode(EngineTypeOf(field.DataType));
+  n.Type = CategoryOfType(EngineTypeOf(field.DataType));
   return Add(std::move(n), 2);
 }
 
@@ -250,7 +250,7 @@ ExprNode* TFilterExpr::NewFunctionNode(std::string_view name, std::vector<ExprNo
   n.Op = exprrec::kCall;
   n.Text = std::string(info->Name);
   n.ValueType = info->Result;
-  n.Type = CategoryOfCode(EngineTypeOf(info->Result));
+  n.Type = CategoryOfType(EngineTypeOf(info->Result));
   const std::size_t count = args.size();
   n.List = std::move(args);
   return Add(std::move(n), 2 + count);

@@ -102,7 +102,3 @@ bool TPacketDataSet::GetFieldData(const TField& field, TFieldData& out) const {
   }
   return OldData(field, out);
 }
-
-void TPacketDataSet::SetFieldData(const TField&, const void*, std::uint32_t) {
-  DatabaseError("Cannot modify a read-only dataset", this);
-}

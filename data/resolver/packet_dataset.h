@@ -39,7 +39,6 @@ class TPacketDataSet : public TDataSet {
   TGetResult InternalPrior() override;
   std::int64_t GetRecordCount() override;
   bool GetFieldData(const TField& field, TFieldData& out) const override;
-  void SetFieldData(const TField& field, const void* data, std::uint32_t size) override;
 
  private:
   // Moves `n` rows and shows the row reached as its own original.

@@ -15,9 +15,6 @@ using engine::DSValueView;
 namespace {
 
 constexpr char kSReadOnlyProvider[] = "Cannot apply updates to a ReadOnly provider";
-constexpr char kSNoEdits[] = "Modifications are not allowed";
-constexpr char kSNoInserts[] = "Inserts are not allowed";
-constexpr char kSNoDeletes[] = "Deletes are not allowed";
 constexpr char kSNoTableName[] = "Unable to resolve records.  Table name not found.";
 constexpr char kSTooManyRecords[] = "Update affected more than 1 record.";
 constexpr char kSRecordChanged[] = "Record not found or changed by another user";

@@ -7,6 +7,12 @@
 #include "db/dataset/data_source.h"
 #include "db/dataset/fields.h"
 
+namespace {
+
+constexpr char kSDataSetReadOnly[] = "Cannot modify a read-only dataset";
+
+}  // namespace
+
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner) {}
 
 TDataSet::~TDataSet() {
@@ -175,7 +181,7 @@ void TDataSet::WriteField(TField& field, const void* data, std::uint32_t size) {
     DatabaseError("Dataset not in edit or insert mode", this);
   }
   if (field.ReadOnly()) {
-    DatabaseErrorFmt("Field '%s' cannot be modified", nullptr, field.DisplayName());
+    DatabaseErrorFmt(kSFieldReadOnly, nullptr, field.DisplayName());
   }
   SetFieldData(field, data, size);
   modified_ = true;
@@ -299,7 +305,7 @@ void TDataSet::Edit() {
   CheckActive();
   if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
   if (IsEmpty()) return Insert();
-  if (!CanModify()) DatabaseError("Cannot modify a read-only dataset", this);
+  if (!CanModify()) DatabaseError(kSDataSetReadOnly, this);
   Fire(BeforeEdit, *this);
   RunProtected([this] { InternalEdit(); }, OnEditError);
   state_ = TDataSetState::dsEdit;
@@ -318,7 +324,7 @@ void TDataSet::Append() {
 
 void TDataSet::StartInsert(bool append) {
   CheckBrowseMode();
-  if (!CanModify()) DatabaseError("Cannot modify a read-only dataset", this);
+  if (!CanModify()) DatabaseError(kSDataSetReadOnly, this);
   Fire(BeforeInsert, *this);
   InternalInsert(append);
   insert_bof_ = bof_;
@@ -383,7 +389,7 @@ void TDataSet::Delete() {
   CheckActive();
   if (state_ == TDataSetState::dsInsert) return Cancel();
   if (IsEmpty()) DatabaseError("Cannot perform this operation on an empty dataset", this);
-  if (!CanModify()) DatabaseError("Cannot modify a read-only dataset", this);
+  if (!CanModify()) DatabaseError(kSDataSetReadOnly, this);
   // The record goes anyway: an edit in progress on it has nothing left to apply to.
   Cancel();
   Fire(BeforeDelete, *this);
@@ -404,20 +410,24 @@ void TDataSet::CheckRequiredFields() {
   }
 }
 
+void TDataSet::SetFieldData(const TField&, const void*, std::uint32_t) {
+  DatabaseError(kSDataSetReadOnly, this);
+}
+
 void TDataSet::InternalEdit() {
-  DatabaseError("Cannot modify a read-only dataset", this);
+  DatabaseError(kSDataSetReadOnly, this);
 }
 
 void TDataSet::InternalInsert(bool) {
-  DatabaseError("Cannot modify a read-only dataset", this);
+  DatabaseError(kSDataSetReadOnly, this);
 }
 
 TGetResult TDataSet::InternalPost() {
-  DatabaseError("Cannot modify a read-only dataset", this);
+  DatabaseError(kSDataSetReadOnly, this);
 }
 
 void TDataSet::InternalCancel() {}
 
 TGetResult TDataSet::InternalDelete() {
-  DatabaseError("Cannot modify a read-only dataset", this);
+  DatabaseError(kSDataSetReadOnly, this);
 }

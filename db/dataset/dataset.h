@@ -61,6 +61,9 @@ using TDataSetErrorEvent =
 // The outcome of a move hook.
 enum class TGetResult : std::uint8_t { grOK, grBOF, grEOF };
 
+// The failure of a write to a field that cannot take one (no dataset prefix).
+inline constexpr char kSFieldReadOnly[] = "Field '%s' cannot be modified";
+
 class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner = nullptr);
@@ -202,11 +205,12 @@ class TDataSet : public TComponent {
   // record while editing or inserting, else the current record. False when null or when there is
   // no record. The view stays valid until the record next changes.
   virtual bool GetFieldData(const TField& field, TFieldData& out) const = 0;
-  // Writes native bytes of `field` into the edited or inserted record; null `data` writes null.
-  // Called only while editing or inserting, with the field writable.
-  virtual void SetFieldData(const TField& field, const void* data, std::uint32_t size) = 0;
 
   // --- Hooks of editing; the defaults refuse with "Cannot modify a read-only dataset". ---
+
+  // Writes native bytes of `field` into the edited or inserted record; null `data` writes null.
+  // Called only while editing or inserting, with the field writable.
+  virtual void SetFieldData(const TField& field, const void* data, std::uint32_t size);
 
   // The protected step of Edit: take a copy of the current record to edit.
   virtual void InternalEdit();

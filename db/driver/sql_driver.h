@@ -51,9 +51,14 @@ inline constexpr SQLResult kSqlNoMoreRows = 100;  // next(): no more rows
 // A statement the server rejected (prepare, execute, fetch, transaction calls); the message is the
 // server's text. Above 100, so the layer composes no description part for it.
 inline constexpr SQLResult kSqlServerError = 0x101;
+// As kSqlServerError, when the failure says that the link to the server is gone (the server went
+// away, the network failed, the attachment was shut down): the message is the client library's
+// text. The connection is of no further use: the transaction it had under way went with the link,
+// and every later call fails alike; release it and connect anew.
+inline constexpr SQLResult kSqlLinkLost = 0x102;
 
-// Logical types of columns and parameters. The numbers of the scalar types equal the engine's type
-// codes, so a value's native bytes need no translation between the two.
+// Logical types of columns and parameters: the driver interface's own codes. The connection layer
+// maps them to field types (sql_columns.cpp); nothing above it sees these numbers.
 enum class SqlType : std::uint16_t {
   Unknown = 0,
   Text = 1,        // chars; as a parameter `length` chars, no terminator needed

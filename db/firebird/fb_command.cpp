@@ -56,7 +56,7 @@ int QueryPrecision(const FbApi& api, isc_db_handle* db, isc_tr_handle* tr,
 FbCommand::FbCommand(std::shared_ptr<FbSession> session) : session_(std::move(session)) {}
 
 SQLResult FbCommand::ServerFailure(const ISC_STATUS* status) {
-  return Fail(kSqlServerError, session_->api->StatusText(status));
+  return FailFromServer(*session_, status);
 }
 
 SQLResult FbCommand::prepare(std::string_view sql, std::uint16_t paramCount) {
@@ -443,7 +443,7 @@ SQLResult FbCommand::execute(std::unique_ptr<ISQLCursor>& cursor) {
   ISC_STATUS status[ISC_STATUS_LENGTH];
   std::string error;
   // The rows of an earlier execution are given up; its own transaction is committed.
-  if (!st.Finish(true, error)) return Fail(kSqlServerError, error);
+  if (!st.Finish(true, error)) return Fail(session_->FailureCode(), error);
   ++st.generation;
   rowsAffected_ = 0;
   if (!session_->transaction && session_->Start(status, &st.ownTransaction)) {
@@ -473,7 +473,7 @@ SQLResult FbCommand::execute(std::unique_ptr<ISQLCursor>& cursor) {
     st.Finish(false, error);
     return result;
   }
-  if (!st.Finish(true, error)) return Fail(kSqlServerError, error);
+  if (!st.Finish(true, error)) return Fail(session_->FailureCode(), error);
   // A procedure's output values are in the buffers already: one row, with nothing left to fetch.
   if (singleton) cursor = std::make_unique<FbCursor>(statement_, true);
   return kSqlSuccess;

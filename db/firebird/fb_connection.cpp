@@ -147,6 +147,7 @@ std::string FbConnection::AttachLocation(std::string_view location) const {
 SQLResult FbConnection::connect(std::string_view location, std::string_view user,
                                 std::string_view password) {
   disconnect();
+  session_->linkLost = false;
   AttachParameters dpb;
   bool fits = true;
   if (!user.empty()) fits &= dpb.AddText(isc_dpb_user_name, user);
@@ -180,7 +181,7 @@ SQLResult FbConnection::disconnect() {
   retained_ = 0;
   const ISC_STATUS failed = api.detach_database(status, &session_->db);
   session_->db = 0;
-  if (failed) return Fail(kSqlServerError, api.StatusText(status));
+  if (failed) return FailFromServer(*session_, status);
   return kSqlSuccess;
 }
 
@@ -211,7 +212,7 @@ SQLResult FbConnection::beginTransaction(const TTransactionDesc& desc) {
   ISC_STATUS status[ISC_STATUS_LENGTH];
   if (session_->Start(status, &session_->transaction, desc.IsolationLevel)) {
     session_->transaction = 0;
-    return Fail(kSqlServerError, session_->api->StatusText(status));
+    return FailFromServer(*session_, status);
   }
   return kSqlSuccess;
 }
@@ -224,7 +225,7 @@ SQLResult FbConnection::commit(const TTransactionDesc&) {
   if (session_->commitRetain) {
     // The work is committed; the server keeps the transaction's context for the next begin.
     if (api.commit_retaining(status, &session_->transaction)) {
-      return Fail(kSqlServerError, api.StatusText(status));
+      return FailFromServer(*session_, status);
     }
     retained_ = session_->transaction;
     session_->transaction = 0;
@@ -232,7 +233,7 @@ SQLResult FbConnection::commit(const TTransactionDesc&) {
   }
   // A failed commit leaves the transaction active, so that it can still be rolled back.
   if (api.commit_transaction(status, &session_->transaction)) {
-    return Fail(kSqlServerError, api.StatusText(status));
+    return FailFromServer(*session_, status);
   }
   return kSqlSuccess;
 }
@@ -242,7 +243,7 @@ SQLResult FbConnection::rollback(const TTransactionDesc&) {
   session_->DropPrepared();
   ISC_STATUS status[ISC_STATUS_LENGTH];
   if (session_->api->rollback_transaction(status, &session_->transaction)) {
-    return Fail(kSqlServerError, session_->api->StatusText(status));
+    return FailFromServer(*session_, status);
   }
   return kSqlSuccess;
 }

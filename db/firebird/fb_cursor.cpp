@@ -141,13 +141,13 @@ SQLResult FbCursor::next() {
   std::string error;
   if (fetched == 100) {
     // The statement is complete: what it did is committed now.
-    if (!st.Finish(true, error)) return Fail(kSqlServerError, error);
+    if (!st.Finish(true, error)) return Fail(st.Session().FailureCode(), error);
     return kSqlNoMoreRows;
   }
-  error = st.Api().StatusText(status);
+  error = st.Session().FailureText(status);
   std::string ignored;
   st.Finish(false, ignored);
-  return Fail(kSqlServerError, error);
+  return Fail(st.Session().FailureCode(), error);
 }
 
 bool FbCursor::IntegerOf(const XSQLVAR& var, std::int64_t& value) {
@@ -375,7 +375,7 @@ SQLResult FbCursor::ReadBlob(std::uint16_t column, const XSQLVAR& var) {
   isc_blob_handle blob = 0;
   ISC_QUAD id = Read<ISC_QUAD>(var);
   if (api.open_blob2(status, &st.Session().db, st.Transaction(), &blob, &id, 0, nullptr)) {
-    return Fail(kSqlServerError, api.StatusText(status));
+    return FailFromServer(st.Session(), status);
   }
   blob_.clear();
   char segment[32768];
@@ -384,10 +384,10 @@ SQLResult FbCursor::ReadBlob(std::uint16_t column, const XSQLVAR& var) {
     const ISC_STATUS s = api.get_segment(status, &blob, &got, sizeof segment, segment);
     if (s != 0 && s != isc_segment) {
       if (s == isc_segstr_eof) break;
-      const std::string error = api.StatusText(status);
+      const std::string error = st.Session().FailureText(status);
       ISC_STATUS ignored[ISC_STATUS_LENGTH];
       api.close_blob(ignored, &blob);
-      return Fail(kSqlServerError, error);
+      return Fail(st.Session().FailureCode(), error);
     }
     blob_.insert(blob_.end(), segment, segment + got);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/driver/sql_driver.h"
+#include "db/firebird/fb_session.h"
 
 template <class Interface>
 class FbObject : public Interface {
@@ -36,6 +37,12 @@ class FbObject : public Interface {
   SQLResult Fail(SQLResult code, std::string message) {
     lastError_ = std::move(message);
     return code;
+  }
+  // Remembers the server's text of a failed call's `status` and answers as the session says
+  // (kSqlLinkLost once the link is gone).
+  SQLResult FailFromServer(FbSession& session, const ISC_STATUS* status) {
+    std::string text = session.FailureText(status);
+    return Fail(session.FailureCode(), std::move(text));
   }
 
   static SQLResult WriteInt(void* buffer, std::int32_t size, std::int32_t& length,

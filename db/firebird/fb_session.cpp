@@ -1,5 +1,6 @@
 #include "db/firebird/fb_session.h"
 
+#include "db/firebird/fb_lost_link.h"
 #include "db/firebird/fb_statement.h"
 
 namespace {
@@ -16,6 +17,11 @@ struct TransactionBlock {
 constexpr std::size_t kMostKept = 64;
 
 }  // namespace
+
+std::string FbSession::FailureText(const ISC_STATUS* status) {
+  if (SaysLinkLost(status)) linkLost = true;
+  return api->StatusText(status);
+}
 
 std::vector<char> FbSession::TransactionParameters(int level) const {
   std::vector<char> tpb{isc_tpb_version3, isc_tpb_write};

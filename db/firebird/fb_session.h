@@ -4,6 +4,9 @@
 // Owned through std::shared_ptr by the connection and every command made from it, so a command
 // that outlives its connection finds the handles cleared instead of dangling.
 //
+// Once a failure says that the link to the server is gone, every server failure of the attachment
+// answers kSqlLinkLost, until it attaches again.
+//
 // While an explicit transaction lasts, an insert, update or delete statement whose command is
 // closed stays prepared, kept by its text, and the next command that prepares the same text takes
 // it over instead of preparing it again: a save runs one such statement per row, most of them
@@ -20,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/driver/sql_driver.h"
 #include "db/firebird/fb_api.h"
 
 class FbStatement;
@@ -33,12 +37,19 @@ struct FbSession {
   bool waitOnLocks = true;
   bool commitRetain = false;
   bool trimChar = false;  // fixed-length text is read without its padding blanks
+  bool linkLost = false;  // a failure said the link to the server is gone (SaysLinkLost)
   // Declared precision of NUMERIC/DECIMAL columns, by "relation\x01column".
   std::map<std::string, int> precisions;
   // Statements prepared on this attachment; each is dropped before it detaches.
   std::vector<FbStatement*> statements;
   // Prepared statements no command uses (see above); few, so looked up by their text in turn.
   std::vector<std::shared_ptr<FbStatement>> idle;
+
+  // The server's text of a failed call's `status`; notes when it says the link is gone.
+  std::string FailureText(const ISC_STATUS* status);
+  // What a call the server failed answers: kSqlLinkLost once the link is gone, else
+  // kSqlServerError. Read it after FailureText.
+  SQLResult FailureCode() const { return linkLost ? kSqlLinkLost : kSqlServerError; }
 
   // Transaction parameters for an isolation level and the session's lock setting.
   std::vector<char> TransactionParameters(int isolation) const;

@@ -22,7 +22,7 @@ bool FbStatement::Finish(bool commit, std::string& error) {
   }
   if (ownTransaction) {
     if (commit && Api().commit_transaction(status, &ownTransaction)) {
-      error = Api().StatusText(status);
+      error = Session().FailureText(status);
       ok = false;
     }
     if (ownTransaction) {

@@ -70,7 +70,9 @@ std::int32_t ReadIntOption(ISQLObject& object, std::int32_t option, std::int32_t
 
 }  // namespace
 
-TSQLConnection::TSQLConnection(TComponent* owner) : TComponent(owner) {}
+TSQLConnection::TSQLConnection(TComponent* owner) : TComponent(owner) {
+  last_error_.link_lost = [this] { NoteLinkLost(); };
+}
 
 TSQLConnection::~TSQLConnection() {
   // Datasets still registered outlive us only by mistake; let them drop their commands first.
@@ -136,7 +138,10 @@ std::unique_ptr<ISQLConnection> TSQLConnection::ConnectNew(ISQLDriver& driver) {
 }
 
 void TSQLConnection::Open() {
-  if (Connected()) return;
+  if (connection_) {
+    if (!link_lost_ || in_transaction_) return;
+    Close();
+  }
   BusyScope busy(wait_cursor_);
   LoadDriver();
   ISQLDriver* raw = nullptr;
@@ -169,6 +174,7 @@ void TSQLConnection::Open() {
   max_statements_ = maxStatements;
   selects_since_request_ = 0;
   in_transaction_ = false;
+  link_lost_ = false;
   driver_ = std::move(driver);
   connection_ = std::move(connection);
   meta_data_ = std::move(metaData);
@@ -192,6 +198,7 @@ void TSQLConnection::Disconnect() {
   connection_.reset();
   driver_.reset();
   in_transaction_ = false;
+  link_lost_ = false;
 }
 
 TTransactionDesc TSQLConnection::TransactionDesc() const {
@@ -224,7 +231,7 @@ void TSQLConnection::Commit() {
 
 void TSQLConnection::Rollback() {
   if (!in_transaction_) DatabaseError("There is no active transaction");
-  if (supports_transactions_) {
+  if (supports_transactions_ && !link_lost_) {
     const SQLResult result = connection_->rollback(TransactionDesc());
     // A failed end leaves the transaction open, so the caller can still roll it back.
     if (result != kSqlNotSupported) CheckDriver(result, connection_.get(), last_error_);

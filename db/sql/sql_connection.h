@@ -8,7 +8,11 @@
 // isolation level comes from the parameters.
 //
 // Every failure is raised as EDatabaseError (composed driver messages, or the layer's own texts);
-// nothing is caught here. After a failed connect the connection is closed. Not thread-safe.
+// nothing is caught here. After a failed connect the connection is closed. So it is, too, once the
+// driver reports the link to the server gone (kSqlLinkLost, from any call on the connection or its
+// datasets): the next open releases what is left of the link quietly and connects anew with the
+// parameters it holds. A transaction under way then went with the server; it stays the caller's to
+// end, and rolling it back asks nothing of the driver. Not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +70,11 @@ class TSQLConnection : public TComponent {
       std::function<void(std::string_view sql, std::span<const SQLParamValue> params)>;
   void SetStatementTrace(StatementTrace trace) { trace_ = std::move(trace); }
 
-  bool Connected() const { return connection_ != nullptr; }
-  // Connects unless connected: loads the driver, sets the options, logs in.
+  // False also once the driver reported the link to the server gone.
+  bool Connected() const { return connection_ != nullptr && !link_lost_; }
+  // Connects unless connected: loads the driver, sets the options, logs in. Over a lost link it
+  // first closes (as Close), unless a transaction is still to be ended: its statements then fail
+  // as the driver reports them.
   void Open();
   // Closes the SQL datasets on the connection, then disconnects. Harmless when closed.
   void Close();
@@ -79,6 +86,7 @@ class TSQLConnection : public TComponent {
   void StartTransaction();
   // Throw "There is no active transaction" when none is.
   void Commit();
+  // Over a lost link only forgets the transaction, which went with the server.
   void Rollback();
   // The descriptor the three calls pass: id 1, the isolation level of the parameters.
   TTransactionDesc TransactionDesc() const;
@@ -118,6 +126,10 @@ class TSQLConnection : public TComponent {
   // `name` quoted by the driver (option 26 set, option 30 read).
   std::string QuotedObjectName(std::string_view name);
 
+  // The driver reported the link to the server gone (a dataset's failure; the connection's own
+  // failures note it themselves).
+  void NoteLinkLost() { link_lost_ = true; }
+
   // Registration of the datasets closed by Close(). The client must unregister before it goes.
   void AddClient(SQLConnectionClient* client);
   void RemoveClient(SQLConnectionClient* client);
@@ -151,5 +163,6 @@ class TSQLConnection : public TComponent {
   bool supports_transactions_ = true;
   bool supports_multiple_transactions_ = false;
   bool in_transaction_ = false;
+  bool link_lost_ = false;
   std::vector<SQLConnectionClient*> clients_;
 };

@@ -7,7 +7,11 @@
 #include "base/text.h"
 #include "db/sql/sql_params.h"
 
-TCustomSQLDataSet::TCustomSQLDataSet(TComponent* owner) : TDataSet(owner) {}
+TCustomSQLDataSet::TCustomSQLDataSet(TComponent* owner) : TDataSet(owner) {
+  last_error_.link_lost = [this] {
+    if (connection_) connection_->NoteLinkLost();
+  };
+}
 
 TCustomSQLDataSet::~TCustomSQLDataSet() {
   Close();
@@ -130,10 +134,6 @@ bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const
   out.Data = value.Data();
   out.Size = value.Size();
   return true;
-}
-
-void TCustomSQLDataSet::SetFieldData(const TField&, const void*, std::uint32_t) {
-  DatabaseError("Cannot modify a read-only dataset", this);
 }
 
 TSQLQuery::~TSQLQuery() {

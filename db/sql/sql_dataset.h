@@ -57,7 +57,6 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   TGetResult InternalFirst() override;
   TGetResult InternalNext() override;
   bool GetFieldData(const TField& field, TFieldData& out) const override;
-  void SetFieldData(const TField& field, const void* data, std::uint32_t size) override;
 
  private:
   void ConnectionClosing() override;

@@ -76,5 +76,6 @@ std::string DriverErrorText(ISQLObject* object) {
 
 void RaiseDriverError(SQLResult code, ISQLObject* failed, LastDriverError& last) {
   last.message = ComposeDriverMessage(code, DriverErrorText(failed), last.message);
+  if (code == kSqlLinkLost && last.link_lost) last.link_lost();
   throw EDatabaseError(last.message);
 }

@@ -7,6 +7,7 @@
 // a component prefix.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,16 @@ std::string ComposeDriverMessage(SQLResult code, std::string_view serverText,
 // longer. Empty when `object` is null, reports none, or cannot answer.
 std::string DriverErrorText(ISQLObject* object);
 
-// Where a connection or dataset keeps the last database error message it raised.
+// Where a connection or dataset keeps the last database error message it raised, and how it tells
+// its connection that the driver reported the link to the server gone.
 struct LastDriverError {
   std::string message;
+  // Called, when set, for a failure with kSqlLinkLost before it is raised.
+  std::function<void()> link_lost;
 };
 
 // Raises the composed message for `code` reported by `failed` (null: no server part), after
-// remembering it in `last`.
+// remembering it in `last` (and calling its link_lost for kSqlLinkLost).
 [[noreturn]] void RaiseDriverError(SQLResult code, ISQLObject* failed, LastDriverError& last);
 
 // Does nothing for 0; raises as RaiseDriverError otherwise.

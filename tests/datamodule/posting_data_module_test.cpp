@@ -1,6 +1,6 @@
 // The window's data module as built from its definition: what ties each chain together, so
-// that every cached dataset reaches Talvora through its own provider, and what the adjustment
-// editor and the error handling rely on. Whether the chains really read and write the company
+// that every cached dataset reaches Talvora through its own provider, and what the error
+// handling relies on. Whether the chains really read and write the company
 // tables is shown on real databases by the window's chain tests.
 #include "datamodule/posting_data_module.h"
 
@@ -11,8 +11,6 @@
 
 #include "data/client/client_dataset.h"
 #include "data/provider/dataset_provider.h"
-#include "db/dataset/data_source.h"
-#include "db/dataset/fields.h"
 #include "db/sql/sql_connection.h"
 #include "db/sql/sql_dataset.h"
 
@@ -50,32 +48,6 @@ TEST(PostingDataModuleTest, EveryCachedDatasetReachesTalvoraThroughAProviderCrea
     }
   }
   EXPECT_EQ(cached_datasets, 4);
-}
-
-TEST(PostingDataModuleTest, AdjustmentRowsHaveTheFieldsTheEditorShows) {
-  TPostingDataModule module("PostingForm", FormatSettings::Default(), nullptr);
-  TClientDataSet& rows = module.CAjuste();
-  EXPECT_EQ(module.TAjuste().TableName(), "AJUSTE_CIERRE");
-  EXPECT_EQ(module.CTarifas().CommandText(), "SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA");
-  ASSERT_EQ(rows.FieldCount(), 5);
-  EXPECT_FALSE(rows.DefaultFields());
-  std::string labels;
-  for (int i = 0; i < rows.FieldCount(); ++i) labels += rows.Fields(i).DisplayLabel() + "|";
-  EXPECT_EQ(labels, "AJCI_ID|F.Desde|F.Hasta|Porc|Factor|");
-  // Only the key is required: posting a row without it is what the error handling translates.
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    EXPECT_EQ(rows.Fields(i).Required(), i == 0) << rows.Fields(i).FieldName();
-  }
-  for (const char* name : {"AJCI_PORC", "AJCI_FACTOR"}) {
-    auto* decimal = dynamic_cast<TFMTBCDField*>(&rows.FieldByName(name));
-    ASSERT_NE(decimal, nullptr) << name;
-    EXPECT_EQ(decimal->Precision(), 15);
-    EXPECT_EQ(decimal->Size(), 4);
-  }
-  EXPECT_NE(dynamic_cast<TDateField*>(&rows.FieldByName("AJCI_FECINI")), nullptr);
-  // The editor reaches the rows through the data source alone.
-  EXPECT_EQ(module.DAjuste().DataSet(), &rows);
-  EXPECT_EQ(module.Components().FindComponent("DAjuste"), &module.DAjuste());
 }
 
 TEST(PostingDataModuleTest, TheConnectionShowsTheWaitCursorWhileItLoadsAndFails) {

@@ -60,9 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"empty user and message", "dd/MM/yyyy", '/', "HH:mm:ss", ':', 14, 5, 9, "", "",
                   "30/03/2023,14:05:09,,\r\n"}));
 
-TEST(ErrorLogPath, LiesInTheInstallationDirectoryOrAtTheRoot) {
-  EXPECT_EQ(ErrorLogPath("/srv/suite"), "/srv/suite/ERRORES.TXT");
-  EXPECT_EQ(ErrorLogPath(""), "/ERRORES.TXT");
-}
-
 }  // namespace

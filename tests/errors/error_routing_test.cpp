@@ -20,6 +20,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/suite_settings.h"
 #include "tests/support/test_database.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -181,16 +182,6 @@ TEST_P(Routes, EndInTheHandlerOrInTheDefaultDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Routes, testing::ValuesIn(kRoutes));
 
-// The message the connection layer raises for `statement`.
-std::string ServerMessageOf(TSQLConnection& connection, const std::string& statement) {
-  try {
-    connection.ExecuteDirect(statement);
-  } catch (const EDatabaseError& e) {
-    return e.Message();
-  }
-  return "(no failure)";
-}
-
 TEST_F(ErrorRoutingTest, TheServersKeyViolationsReadAsTheProvidersSentences) {
   std::unique_ptr<TPostingDataModule> data = Connected();
   struct Case {
@@ -209,7 +200,8 @@ TEST_F(ErrorRoutingTest, TheServersKeyViolationsReadAsTheProvidersSentences) {
        "tabla."},
   };
   for (const Case& c : cases) {
-    const std::string message = ServerMessageOf(data->Talvora(), c.statement);
+    const std::string message =
+        MessageOf<EDatabaseError>([&] { data->Talvora().ExecuteDirect(c.statement); });
     ASSERT_EQ(message.rfind(c.serverText, 0), 0u) << message;
     fs::remove(settings_.Folder() / "ERRORES.TXT");
     ui_.calls.clear();

@@ -1,5 +1,7 @@
 // The posting run in the real window on embedded company databases, started with F2 as a user
 // would: what reaches the database, what the user is told, and what a failure leaves behind.
+#include "posting/posting_run.h"
+
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +13,6 @@
 #include "data/client/client_dataset.h"
 #include "datamodule/posting_data_module.h"
 #include "db/sql/sql_connection.h"
-#include "posting/posting_run.h"
 #include "posting_form_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -21,9 +22,7 @@ class PostingRunTest : public PostingFormTest {
  protected:
   PostingRunTest() : database_(TestDatabase::Contents::kDemo) { program_commands_ = true; }
 
-  RecordingPostingForm& Connected(const FormatSettings& settings = FormatSettings::Default()) {
-    return OpenConnected(database_.Folder(), settings);
-  }
+  RecordingPostingForm& Connected() { return OpenConnected(database_.Folder()); }
 
   // The lines of the posting record, parsed.
   std::vector<QJsonObject> RecordLines() const {
@@ -61,23 +60,27 @@ TEST_F(PostingRunTest, F2PostsTheCashSalesOfThePrefixAndPeriodAndClosesTheWindow
 
   // Every October cash invoice of CAJ1, and nothing else, is posted.
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND NOT ("
-                "FACT_PREFIJO = 'CAJ1' AND FACT_FORMA_PAGO = 'CO' AND "
-                "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31')"),
+                               "FACT_PREFIJO = 'CAJ1' AND FACT_FORMA_PAGO = 'CO' AND "
+                               "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31')"),
             "0");
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND "
-                "FACT_PREFIJO = 'CAJ1' AND FACT_FORMA_PAGO = 'CO' AND "
-                "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31'"),
+                               "FACT_PREFIJO = 'CAJ1' AND FACT_FORMA_PAGO = 'CO' AND "
+                               "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31'"),
             "0");
   // One entry per day and rate, its sales those of the invoices, scaled by October's factors
   // (0.8 at 19 %, 0.9 at 5 %, none at 0 %).
-  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM (SELECT DISTINCT F.FACT_FECHA, D.FADE_PORC_IVA FROM FACTURA F "
-                "JOIN FACTURA_DETALLE D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_CONTABILIZADA = 1)"),
-            database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
-  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO A WHERE A.ASIE_VENTAS <> (SELECT "
-                "SUM(D.FADE_CANTIDAD * D.FADE_VALOR_UNITARIO) FROM FACTURA F JOIN FACTURA_DETALLE D "
-                "ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_LOTE = A.ASIE_LOTE AND "
-                "F.FACT_FECHA = A.ASIE_FECHA AND D.FADE_PORC_IVA = A.ASIE_PORC_IVA)"),
-            "0");
+  EXPECT_EQ(
+      database_.QueryOne(
+          "SELECT COUNT(*) FROM (SELECT DISTINCT F.FACT_FECHA, D.FADE_PORC_IVA FROM FACTURA F "
+          "JOIN FACTURA_DETALLE D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_CONTABILIZADA = 1)"),
+      database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
+  EXPECT_EQ(
+      database_.QueryOne(
+          "SELECT COUNT(*) FROM ASIENTO A WHERE A.ASIE_VENTAS <> (SELECT "
+          "SUM(D.FADE_CANTIDAD * D.FADE_VALOR_UNITARIO) FROM FACTURA F JOIN FACTURA_DETALLE D "
+          "ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_LOTE = A.ASIE_LOTE AND "
+          "F.FACT_FECHA = A.ASIE_FECHA AND D.FADE_PORC_IVA = A.ASIE_PORC_IVA)"),
+      "0");
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(DISTINCT ASIE_PORC_IVA) FROM ASIENTO"), "3");
   // The record keeps who posted what from where, and every entry the procedure returned.
   const std::vector<QJsonObject> record = RecordLines();
@@ -92,9 +95,10 @@ TEST_F(PostingRunTest, F2PostsTheCashSalesOfThePrefixAndPeriodAndClosesTheWindow
   EXPECT_EQ(std::to_string(record[0]["filas"].toArray().size()),
             database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FACTOR <> "
-                "DECODE(CAST(ASIE_PORC_IVA AS INTEGER), 19, 0.8, 5, 0.9, 1)"),
+                               "DECODE(CAST(ASIE_PORC_IVA AS INTEGER), 19, 0.8, 5, 0.9, 1)"),
             "0");
-  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_BASE <> ASIE_VENTAS * ASIE_FACTOR OR "
+  EXPECT_EQ(database_.QueryOne(
+                "SELECT COUNT(*) FROM ASIENTO WHERE ASIE_BASE <> ASIE_VENTAS * ASIE_FACTOR OR "
                 "ASIE_TOTAL <> ASIE_BASE + ASIE_IVA"),
             "0");
 }
@@ -141,30 +145,6 @@ TEST_F(PostingRunTest, ThePrefixIsSentAsTyped) {
   }
 }
 
-TEST_F(PostingRunTest, TheDatesFollowTheRegionalSettings) {
-  struct Case {
-    const char* short_date;
-    char separator;
-    const char* statement;
-  };
-  const Case cases[] = {
-      {"dd/MM/yyyy", '/', "select * from contado_quelmo_pref('01/10/2026', '31/10/2026', 'DOM')"},
-      {"d/MM/yy", '/', "select * from contado_quelmo_pref('1/10/26', '31/10/26', 'DOM')"},
-      {"M/d/yyyy", '/', "select * from contado_quelmo_pref('10/1/2026', '10/31/2026', 'DOM')"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.short_date);
-    FormatSettings settings;
-    settings.ShortDateFormat = c.short_date;
-    settings.DateSeparator = c.separator;
-    RecordingPostingForm& form = Connected(settings);
-    Period(form, kOctober1, kOctober31, "DOM");
-    PressKey(Qt::Key_F2);
-    EXPECT_EQ(form.Data().CRepArticulos().CommandText(), c.statement);
-    form_.reset();
-  }
-}
-
 // A failing call leaves the banner, the window and a closed posting dataset; nothing is logged,
 // and once the cause is gone F2 posts.
 TEST_F(PostingRunTest, AFailedCallLeavesTheWindowReadyForAnotherF2) {
@@ -199,7 +179,8 @@ TEST_F(PostingRunTest, AFailedCallLeavesTheWindowReadyForAnotherF2) {
   EXPECT_FALSE(form.isVisible());
   form_.reset();
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1"),
-            database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_PREFIJO = 'CAJ1' AND "
+            database_.QueryOne(
+                "SELECT COUNT(*) FROM FACTURA WHERE FACT_PREFIJO = 'CAJ1' AND "
                 "FACT_FORMA_PAGO = 'CO' AND FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31'"));
 }
 

@@ -18,29 +18,12 @@
 #include "tests/data/client/counting_link.h"
 #include "tests/support/moments.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_connection.h"
 
 namespace {
 
 using Requests = std::vector<std::pair<int, int>>;
 using clienttest::CountingLink;
-
-// The connection as the window sets up Talvora, to the database at `location`.
-std::unique_ptr<TSQLConnection> Connection(const std::string& location) {
-  auto c = std::make_unique<TSQLConnection>();
-  c->SetName("Talvora");
-  c->DriverName = "Interbase";
-  c->LibraryName = "dbexpint.dll";
-  c->GetDriverFunc = "getSQLDriverINTERBASE";
-  c->VendorLib = "GDS32.DLL";
-  for (const char* line :
-       {"DriverName=Interbase", "BlobSize=-1", "CommitRetain=False", "LocaleCode=0000",
-        "SQLDialect=3", "Interbase TransIsolation=ReadCommited", "WaitOnLocks=True"})
-    c->Params().Add(line);
-  c->Params().SetValue("Database", location);
-  c->Params().SetValue("User_Name", test_server::kUser);
-  c->Params().SetValue("Password", test_server::kPassword);
-  return c;
-}
 
 // TAjuste / PAjuste / CAjuste with the five persistent fields (a TSQLTable on AJUSTE_CIERRE), or
 // a query chain (a TSQLQuery whose text comes from the cached dataset).
@@ -97,7 +80,7 @@ class CachedFirebird : public testing::Test {
     delete db_;
     db_ = nullptr;
   }
-  void SetUp() override { connection_ = Connection(db_->Path()); }
+  void SetUp() override { connection_ = WindowConnection(db_->Path()); }
   TSQLConnection& Conn() { return *connection_; }
 
   static TestDatabase* db_;
@@ -438,7 +421,7 @@ TEST(CachedFirebirdMoments, DatesAndTimesOfTheWholeCalendarComeBackThroughThePac
             stamp.substr(0, 10) + "', '" + stamp.substr(11) + "');";
   }
   db.Execute(rows);
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   Chain c(*connection, false, poAllowCommandText, false);
   c.cds.SetCommandText("select TS, D, T from MOMENTOS order by ID");
   c.Open();

@@ -14,6 +14,7 @@
 #include "base/date_time.h"
 #include "db/dataset/fields.h"
 #include "tests/data/client/client_test_window.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "data/client/client_dataset.h"
 #include "data/engine/ds_results.h"
 #include "tests/data/client/client_test_window.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 

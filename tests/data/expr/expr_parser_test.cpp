@@ -8,6 +8,7 @@
 
 #include "base/bcd.h"
 #include "base/exceptions.h"
+#include "data/expr/ds_type.h"
 #include "data/expr/expr_record.h"
 #include "tests/data/expr/expr_test_util.h"
 
@@ -287,13 +288,14 @@ TEST(ExprParserTest, FunctionCallsNameTheFunctionAndItsArguments) {
   EXPECT_EQ(call, (NodeView{6, exprrec::kCall, {0, 2, 28, 40}}));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(exprtest::Literal(r, 0))), "SUBSTRING");
   EXPECT_EQ(ReadNode(r, 28, 2).cls, 4u);
-  EXPECT_EQ(ReadNode(r, 40, 3).operands[0], exprrec::kFloat);
+  EXPECT_EQ(ReadNode(r, 40, 3).operands[0], static_cast<std::uint16_t>(engine::DSType::kFloat));
   // A constant compared with a function takes its result type.
-  EXPECT_EQ(ReadNode(r, 54, 3).operands[0], exprrec::kText);
+  EXPECT_EQ(ReadNode(r, 54, 3).operands[0], static_cast<std::uint16_t>(engine::DSType::kText));
   const auto year = Compile("2023 = YEAR(AJCI_FECINI)", 0, true);
   EXPECT_EQ(ReadNode(year, 0, 2).operands[0], 12u);  // the call moved to the left
   const std::size_t constAt = ReadNode(year, 0, 2).operands[1];
-  EXPECT_EQ(ReadNode(year, constAt, 3).operands[0], exprrec::kInteger);
+  EXPECT_EQ(ReadNode(year, constAt, 3).operands[0],
+            static_cast<std::uint16_t>(engine::DSType::kInteger));
 }
 
 TEST(ExprParserTest, ErrorsCarryTheirMessages) {

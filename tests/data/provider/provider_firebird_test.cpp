@@ -15,26 +15,11 @@
 #include "db/sql/sql_connection.h"
 #include "db/sql/sql_dataset.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_connection.h"
 
 namespace {
 
 using engine::DSType;
-
-std::unique_ptr<TSQLConnection> Connection(const std::string& location) {
-  auto c = std::make_unique<TSQLConnection>();
-  c->SetName("Talvora");
-  c->DriverName = "Interbase";
-  c->LibraryName = "dbexpint.dll";
-  c->GetDriverFunc = "getSQLDriverINTERBASE";
-  c->VendorLib = "GDS32.DLL";
-  for (const char* line : {"DriverName=Interbase", "BlobSize=-1", "LocaleCode=0C0A", "SQLDialect=3",
-                           "Interbase TransIsolation=ReadCommited"})
-    c->Params().Add(line);
-  c->Params().SetValue("Database", location);
-  c->Params().SetValue("User_Name", test_server::kUser);
-  c->Params().SetValue("Password", test_server::kPassword);
-  return c;
-}
 
 // A packet read back through the engine.
 struct Unpacked {
@@ -62,7 +47,9 @@ class ProviderFirebird : public testing::Test {
     db_ = nullptr;
   }
   void SetUp() override {
-    connection_ = Connection(db_->Path());
+    connection_ = WindowConnection(db_->Path());
+    // A locale other than the window's 0000, so that the packet shows where its LCID comes from.
+    connection_->Params().SetValue("LocaleCode", "0C0A");
     table_.SetName("TAjuste");
     table_.SetSQLConnection(connection_.get());
     table_.SetTableName("AJUSTE_CIERRE");

@@ -15,6 +15,7 @@
 #include "db/sql/sql_dataset.h"
 #include "tests/data/resolver/resolver_test_util.h"
 #include "tests/db/sql/fake_driver_fixture.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -57,15 +58,6 @@ class SqlResolver : public FakeDriverTest {
       }
     }
     return out;
-  }
-  template <typename F>
-  static std::string MessageOf(F action) {
-    try {
-      action();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "(nothing raised)";
   }
 
   TSQLTable table_;
@@ -378,7 +370,7 @@ TEST_F(SqlResolver, FailuresOutsideTheRowsEndTheSaveAfterItsTransaction) {
     if (*c.message != '\0') {
       EXPECT_EQ(message, c.message);
     } else {
-      EXPECT_NE(message, "(nothing raised)");
+      EXPECT_NE(message, kNothingRaised);
     }
     EXPECT_EQ(Transactions(), c.transactions);
     EXPECT_EQ(sent_.size(), c.sent);

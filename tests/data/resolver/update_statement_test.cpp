@@ -13,6 +13,7 @@
 #include "base/bcd.h"
 #include "base/exceptions.h"
 #include "tests/data/resolver/resolver_test_util.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -103,16 +104,6 @@ std::vector<std::string> Params(const SQLText& sql) {
     out.push_back(text);
   }
   return out;
-}
-
-template <typename F>
-std::string ErrorOf(F action) {
-  try {
-    action();
-  } catch (const EDatabaseError& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
 }
 
 TEST(StatementBuilder, TheThreeStatementsOfAjusteCierre) {
@@ -286,11 +277,11 @@ TEST(StatementBuilder, RowsThatGiveNothingToWriteOrNothingToFindBy) {
   EXPECT_EQ(sql.text, "");
   EXPECT_TRUE(sql.params.empty());
   // No key under upWhereKeyOnly.
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] {
               b.Update(Row({Int(1), Int(2)}, {Int(5), kSame}), sql);
             }),
             "Unable to find record.  No key specified");
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] {
               b.Delete(Row({Int(1), Int(2)}, {kSame, kSame}), sql);
             }),
             "Unable to find record.  No key specified");
@@ -303,7 +294,7 @@ TEST(StatementBuilder, TheSelectOfTheServersValuesIsRestrictedByTheKey) {
   const Row row({Int(1), kNull, kNull}, {kSame, Int(2), kSame});
   SQLText sql;
   std::vector<std::uint16_t> selected;
-  EXPECT_EQ(ErrorOf([&] { b.SelectCurrent(row, sql, selected); }),
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { b.SelectCurrent(row, sql, selected); }),
             "Unable to find record.  No key specified");
   b.MarkKeys({"ID"});
   b.SelectCurrent(row, sql, selected);

@@ -8,6 +8,7 @@
 #include "base/exceptions.h"
 #include "db/dataset/fields.h"
 #include "tests/db/dataset/memory_dataset.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ std::vector<int> Values(const TMemoryDataSet& data) {
     out.push_back(v);
   }
   return out;
-}
-
-template <typename Fn>
-std::string MessageOf(Fn fn) {
-  try {
-    fn();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no failure)";
 }
 
 TEST(DataSet, BofAndEofFollowTheMoves) {
@@ -112,7 +103,7 @@ TEST(DataSet, ForwardOnlySourceRefusesPrior) {
   Fill(data, {1, 2});
   data.Open();
   data.Next();
-  EXPECT_EQ(MessageOf([&] { data.Prior(); }),
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Prior(); }),
             "MemData: Operation not allowed on a unidirectional dataset");
 }
 
@@ -120,17 +111,18 @@ TEST(DataSet, ClosedAndOpenDatasetsRefuseWithTheirName) {
   TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
   Fill(data, {1});
   const std::string closed = "MemData: Cannot perform this operation on a closed dataset";
-  EXPECT_EQ(MessageOf([&] { data.First(); }), closed);
-  EXPECT_EQ(MessageOf([&] { data.Next(); }), closed);
-  EXPECT_EQ(MessageOf([&] { data.Edit(); }), closed);
-  EXPECT_EQ(MessageOf([&] { data.Delete(); }), closed);
-  EXPECT_EQ(MessageOf([&] { data.RecordCount(); }), closed);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.First(); }), closed);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Next(); }), closed);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Edit(); }), closed);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Delete(); }), closed);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.RecordCount(); }), closed);
   data.Open();
-  EXPECT_EQ(MessageOf([&] { data.AddField<TIntegerField>("M"); }),
+  EXPECT_EQ(MessageOf<Exception>([&] { data.AddField<TIntegerField>("M"); }),
             "MemData: Cannot perform this operation on an open dataset");
   data.SetName("");
   data.Close();
-  EXPECT_EQ(MessageOf([&] { data.First(); }), "Cannot perform this operation on a closed dataset");
+  EXPECT_EQ(MessageOf<Exception>([&] { data.First(); }),
+            "Cannot perform this operation on a closed dataset");
 }
 
 TEST(DataSet, FieldLookupIgnoresCaseAndNamesTheMiss) {
@@ -139,7 +131,8 @@ TEST(DataSet, FieldLookupIgnoresCaseAndNamesTheMiss) {
   EXPECT_EQ(data.FindField("ajci_id"), &data.Fields(0));
   EXPECT_EQ(&data.FieldByName("Ajci_Id"), &data.Fields(0));
   EXPECT_EQ(data.FindField("AJCI"), nullptr);
-  EXPECT_EQ(MessageOf([&] { data.FieldByName("NOPE"); }), "MemData: Field 'NOPE' not found");
+  EXPECT_EQ(MessageOf<Exception>([&] { data.FieldByName("NOPE"); }),
+            "MemData: Field 'NOPE' not found");
   EXPECT_THROW(data.Fields(1), EListError);
 }
 
@@ -183,7 +176,7 @@ TEST(DataSet, PersistentFieldsBindByNameAndType) {
     field->SetDisplayLabel(c.label);
     TField& added = data.AddField(std::move(field));
     if (*c.message) {
-      EXPECT_EQ(MessageOf([&] { data.Open(); }), c.message);
+      EXPECT_EQ(MessageOf<Exception>([&] { data.Open(); }), c.message);
       EXPECT_FALSE(data.Active());
       EXPECT_EQ(data.closeCalls, 1);
       EXPECT_EQ(data.FieldCount(), 1) << "persistent fields stay";
@@ -290,7 +283,7 @@ TEST(DataSet, RequiredFieldMustHaveAValueToPost) {
     data.Insert();
     data.FieldByName("V").SetAsInteger(7);
     if (*c.message) {
-      EXPECT_EQ(MessageOf([&] { data.Post(); }), c.message);
+      EXPECT_EQ(MessageOf<Exception>([&] { data.Post(); }), c.message);
       EXPECT_EQ(data.State(), TDataSetState::dsInsert);
       EXPECT_EQ(data.FieldByName("V").AsInteger(), 7) << "values as typed";
       EXPECT_TRUE(data.rows.empty());
@@ -367,11 +360,12 @@ TEST(DataSet, WritesNeedEditingAndAWritableField) {
   TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.Open();
-  EXPECT_EQ(MessageOf([&] { data.Fields(0).SetAsInteger(2); }),
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Fields(0).SetAsInteger(2); }),
             "MemData: Dataset not in edit or insert mode");
   data.Edit();
   data.Fields(0).SetReadOnly(true);
-  EXPECT_EQ(MessageOf([&] { data.Fields(0).SetAsInteger(2); }), "Field 'N' cannot be modified");
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Fields(0).SetAsInteger(2); }),
+            "Field 'N' cannot be modified");
   EXPECT_FALSE(data.Modified());
 }
 
@@ -381,9 +375,9 @@ TEST(DataSet, ReadOnlyDatasetRefusesChanges) {
   data.readOnly = true;
   data.Open();
   const std::string refused = "MemData: Cannot modify a read-only dataset";
-  EXPECT_EQ(MessageOf([&] { data.Edit(); }), refused);
-  EXPECT_EQ(MessageOf([&] { data.Insert(); }), refused);
-  EXPECT_EQ(MessageOf([&] { data.Delete(); }), refused);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Edit(); }), refused);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Insert(); }), refused);
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Delete(); }), refused);
   EXPECT_EQ(data.State(), TDataSetState::dsBrowse);
 }
 
@@ -496,7 +490,7 @@ TEST(DataSet, DeleteMovesToTheNextRecordOrElseThePrevious) {
   data.Delete();
   EXPECT_TRUE(data.Eof());
   EXPECT_TRUE(data.IsEmpty());
-  EXPECT_EQ(MessageOf([&] { data.Delete(); }),
+  EXPECT_EQ(MessageOf<Exception>([&] { data.Delete(); }),
             "MemData: Cannot perform this operation on an empty dataset");
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "base/exceptions.h"
+#include "datamodule/talvora_connection.h"
 
 FakeDriverTest::FakeDriverTest() {
   library_ = DynamicLibrary::Load(FAKE_DRIVER_PATH);
@@ -21,29 +22,11 @@ FakeDriverTest::FakeDriverTest() {
   // Transactions supported, one at a time.
   setIntOption_(MetaDataOption::SupportsTransaction, 1);
 
-  connection_.SetName("Talvora");
-  connection_.ConnectionName = "Talvora";
-  connection_.DriverName = "Interbase";
+  SetUpAsTalvora(connection_);
   connection_.LibraryName = FAKE_DRIVER_PATH;
-  connection_.GetDriverFunc = "getSQLDriverINTERBASE";
-  connection_.VendorLib = "GDS32.DLL";
-  for (const std::string& line : StoredLines()) connection_.Params().Add(line);
-}
-
-std::vector<std::string> FakeDriverTest::StoredLines() {
-  return {"DriverName=Interbase",
-          "BlobSize=-1",
-          "CommitRetain=False",
-          "Database= /srv/erp/datos/01/talvora.fdb ",
-          "ErrorResourceFile=",
-          "LocaleCode=0000",
-          "password= typed ",
-          "RoleName=RoleName",
-          "ServerCharSet=",
-          "SQLDialect=3",
-          "Interbase TransIsolation=ReadCommited",
-          "User_Name= sysdba",
-          "WaitOnLocks=True"};
+  connection_.Params().SetValue("Database", " /srv/erp/datos/01/talvora.fdb ");
+  connection_.Params().SetValue("User_Name", " sysdba");
+  connection_.Params().SetValue("password", " typed ");
 }
 
 std::vector<std::string> FakeDriverTest::Log() const {

@@ -1,5 +1,6 @@
-// A test fixture over the test driver library: a connection set up like the window's, pointed at
-// the fake library, and the library's control functions.
+// A test fixture over the test driver library: the window's connection pointed at the fake
+// library, with a location, user and password typed with blanks, and the library's control
+// functions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,23 +18,10 @@ class FakeDriverTest : public ::testing::Test {
  protected:
   FakeDriverTest();
 
-  // The stored lines of the window's connection, with a typed password.
-  static std::vector<std::string> StoredLines();
   // The logged calls, one per element.
   std::vector<std::string> Log() const;
   // The logged calls beginning with `prefix`.
   std::vector<std::string> LogLines(const std::string& prefix) const;
-  // The message of the EDatabaseError `action` raises; fails the test when nothing is raised.
-  template <typename F>
-  static std::string ErrorOf(F action) {
-    try {
-      action();
-    } catch (const EDatabaseError& e) {
-      return e.what();
-    }
-    ADD_FAILURE() << "no database error raised";
-    return {};
-  }
 
   std::unique_ptr<DynamicLibrary> library_;
   FakeResetFn reset_ = nullptr;

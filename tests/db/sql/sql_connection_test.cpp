@@ -4,6 +4,7 @@
 
 #include "base/exceptions.h"
 #include "tests/db/sql/fake_driver_fixture.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(SqlConnection, LoadFailuresNameTheStoredLibraryOrEntryPoint) {
     if (c.entryFails) fail_("entry", 22, "client library missing");
     std::vector<bool> cursor;
     connection.SetWaitCursorHook([&](bool busy) { cursor.push_back(busy); });
-    EXPECT_EQ(ErrorOf([&] { connection.Open(); }), c.expected);
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection.Open(); }), c.expected);
     EXPECT_FALSE(connection.Connected());
     EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
   }
@@ -103,13 +104,14 @@ TEST_F(SqlConnection, FailedConnectStepsComposeTheirMessageAndLeaveTheConnection
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
     fail_(c.operation, c.code, c.text);
-    EXPECT_EQ(ErrorOf([&] { connection_.Open(); }), c.expected);
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.Open(); }), c.expected);
     EXPECT_FALSE(connection_.Connected());
     EXPECT_EQ(connection_.LastErrorMessage(), c.expected);
   }
   // A later failure with nothing to say repeats the connection's previous message.
   fail_("connect", 18, "");
-  EXPECT_EQ(ErrorOf([&] { connection_.Open(); }), "SQL Server Error: no metadata");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.Open(); }),
+            "SQL Server Error: no metadata");
   connection_.Open();
   EXPECT_TRUE(connection_.Connected());
 }
@@ -128,11 +130,14 @@ TEST_F(SqlConnection, WaitCursorAroundLoadingAndConnectingOnly) {
 
 TEST_F(SqlConnection, TransactionsPassTheDescriptorAndGuardTheirOrder) {
   connection_.Params().SetValue("Interbase TransIsolation", "DirtyRead");
-  EXPECT_EQ(ErrorOf([&] { connection_.Commit(); }), "There is no active transaction");
-  EXPECT_EQ(ErrorOf([&] { connection_.Rollback(); }), "There is no active transaction");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.Commit(); }),
+            "There is no active transaction");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.Rollback(); }),
+            "There is no active transaction");
   connection_.StartTransaction();  // opens on demand
   EXPECT_TRUE(connection_.InTransaction());
-  EXPECT_EQ(ErrorOf([&] { connection_.StartTransaction(); }), "A transaction is already active");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.StartTransaction(); }),
+            "A transaction is already active");
   connection_.Commit();
   connection_.StartTransaction();
   connection_.Rollback();
@@ -153,7 +158,7 @@ TEST_F(SqlConnection, TransactionFailuresAndUnsupportedTransactions) {
   fail_("beginTransaction", 5, "");
   connection_.StartTransaction();
   fail_("commit", 0x101, "lock conflict on no wait transaction");
-  EXPECT_EQ(ErrorOf([&] { connection_.Commit(); }),
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.Commit(); }),
             "SQL Server Error: lock conflict on no wait transaction");
 
   // A driver without transactions: the calls are skipped altogether.
@@ -166,6 +171,25 @@ TEST_F(SqlConnection, TransactionFailuresAndUnsupportedTransactions) {
   other.StartTransaction();
   other.Commit();
   EXPECT_EQ(LogLines("beginTransaction").size(), before);
+}
+
+// A save's rows after the one that met the lost link must not run on a new link outside the
+// save's transaction: the connection stays as it is until the save ends the transaction.
+TEST_F(SqlConnection, ATransactionLostWithTheLinkEndsWithoutTheDriverBeforeAnyReconnect) {
+  connection_.StartTransaction();
+  fail_("execute", kSqlLinkLost, "Error reading data from the connection.");
+  EXPECT_EQ(ErrorOf([&] { connection_.ExecuteDirect("delete from T"); }),
+            "SQL Server Error: Error reading data from the connection.");
+  EXPECT_FALSE(connection_.Connected());
+  connection_.ExecuteDirect("delete from T");
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.Rollback();
+  EXPECT_FALSE(connection_.InTransaction());
+  EXPECT_EQ(LogLines("rollback").size(), 0u);
+  EXPECT_EQ(LogLines("connect").size(), 1u);
+  connection_.ExecuteDirect("delete from T");
+  EXPECT_EQ(LogLines("disconnect").size(), 1u);
+  EXPECT_EQ(LogLines("connect").size(), 2u);
 }
 
 TEST_F(SqlConnection, StatementsReturnRowsAffectedAndComposeFailures) {
@@ -183,9 +207,10 @@ TEST_F(SqlConnection, StatementsReturnRowsAffectedAndComposeFailures) {
   EXPECT_EQ(LogLines("setOption 0 ").size(), 2u);  // rows at a time, before each prepare
 
   fail_("execute", 0x101, "violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table \"T\"");
-  EXPECT_EQ(ErrorOf([&] { connection_.ExecuteDirect("insert into T values (1)"); }),
-            "SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table "
-            "\"T\"");
+  EXPECT_EQ(
+      MessageOf<EDatabaseError>([&] { connection_.ExecuteDirect("insert into T values (1)"); }),
+      "SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"PK\" on table "
+      "\"T\"");
   EXPECT_EQ(LogLines("close command").size(), 3u);  // every command released
 }
 

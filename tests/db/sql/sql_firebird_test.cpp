@@ -16,50 +16,19 @@
 #include "tests/support/fixed_text.h"
 #include "tests/support/moments.h"
 #include "tests/support/test_database.h"
+#include "tests/support/thrown_message.h"
+#include "tests/support/window_connection.h"
 
 namespace {
 
 constexpr const char* kConnectFailed = "dbExpress Error: [0x0015]: Connection failed\r\n";
-
-// A connection set up as the window's, to `location`.
-std::unique_ptr<TSQLConnection> Connection(const std::string& location,
-                                           const std::string& user = test_server::kUser,
-                                           const std::string& password = test_server::kPassword) {
-  auto c = std::make_unique<TSQLConnection>();
-  c->ConnectionName = "Talvora";
-  c->DriverName = "Interbase";
-  c->LibraryName = "dbexpint.dll";
-  c->GetDriverFunc = "getSQLDriverINTERBASE";
-  c->VendorLib = "GDS32.DLL";
-  for (const char* line :
-       {"DriverName=Interbase", "BlobSize=-1", "CommitRetain=False",
-        "Database=", "ErrorResourceFile=", "LocaleCode=0000", "Password=", "RoleName=RoleName",
-        "ServerCharSet=", "SQLDialect=3", "Interbase TransIsolation=ReadCommited",
-        "User_Name=sysdba", "WaitOnLocks=True"})
-    c->Params().Add(line);
-  c->Params().SetValue("Database", location);
-  c->Params().SetValue("User_Name", user);
-  c->Params().SetValue("password", password);
-  return c;
-}
-
-template <typename F>
-std::string ErrorOf(F action) {
-  try {
-    action();
-  } catch (const EDatabaseError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "no database error raised";
-  return {};
-}
 
 TEST(SqlFirebird, ReadsTheCompanyTablesWithTheirFieldClasses) {
   TestDatabase db;
   db.Execute(
       "insert into AJUSTE_CIERRE values (7, '2026-10-01', '2026-10-31', 19, 0.8125);"
       "insert into AJUSTE_CIERRE values (8, '2026-11-01', null, 5, null);");
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   TSQLTable table;
   table.SetName("SAjuste");
   table.SetSQLConnection(connection.get());
@@ -129,12 +98,12 @@ TEST(SqlFirebird, ReadsTheCompanyTablesWithTheirFieldClasses) {
   rates.Open();
   connection.reset();
   EXPECT_FALSE(rates.Active());
-  EXPECT_EQ(ErrorOf([&] { rates.Open(); }), "Missing SQLConnection property");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { rates.Open(); }), "Missing SQLConnection property");
 }
 
 TEST(SqlFirebird, DuplicateColumnNamesAndDatasetFailures) {
   TestDatabase db;
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   TSQLQuery q;
   q.SetSQLConnection(connection.get());
   // The server gives unquoted names in capitals: the last one is A again.
@@ -157,7 +126,7 @@ TEST(SqlFirebird, DuplicateColumnNamesAndDatasetFailures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     q.SetSQL(c.sql);
-    const std::string message = ErrorOf([&] { q.Open(); });
+    const std::string message = MessageOf<EDatabaseError>([&] { q.Open(); });
     EXPECT_EQ(message.substr(0, c.expectedStart.size()), c.expectedStart) << message;
     EXPECT_FALSE(q.Active());
   }
@@ -167,10 +136,10 @@ TEST(SqlFirebird, DuplicateColumnNamesAndDatasetFailures) {
 TEST(SqlFirebird, ADuplicateKeyGivesTheServersViolationText) {
   TestDatabase db;
   db.Execute("create table CLAVES (ID integer not null primary key);");
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   EXPECT_EQ(connection->ExecuteDirect("insert into CLAVES values (1)"), 1);
-  const std::string message =
-      ErrorOf([&] { connection->ExecuteDirect("insert into CLAVES values (1)"); });
+  const std::string message = MessageOf<EDatabaseError>(
+      [&] { connection->ExecuteDirect("insert into CLAVES values (1)"); });
   EXPECT_EQ(message.rfind("SQL Server Error: violation of PRIMARY", 0), 0u) << message;
   EXPECT_EQ(connection->LastErrorMessage(), message);
 }
@@ -181,7 +150,7 @@ TEST(SqlFirebird, ParametersOfEveryTypeRoundTrip) {
       "create table TIPOS (ID integer not null primary key, S smallint, I integer, L bigint, "
       "F double precision, C numeric(18,4), B numeric(15,4), D date, T time, TS timestamp, "
       "V varchar(20), CH char(5), BL blob sub_type 0, M blob sub_type 1);");
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   TParams params;
   params.Add("ID").SetAsInteger(1);
   params.Add("S").SetAsSmallInt(-12);
@@ -243,7 +212,7 @@ TEST(SqlFirebird, DatesAndTimesOfTheWholeCalendarComeBackThroughATable) {
   TestDatabase db;
   db.Execute(
       "create table MOMENTOS (ID integer not null primary key, TS timestamp, D date, T time);");
-  auto connection = Connection(db.Path());
+  auto connection = WindowConnection(db.Path());
   std::vector<std::string> held;
   for (int id = 1; const Moment& m : moments) {
     TParams params;
@@ -300,7 +269,7 @@ TEST(SqlFirebird, FixedTextFieldsHoldTheDeclaredCharacters) {
     for (const Reading& reading : c.readings) {
       SCOPED_TRACE(std::string(c.databaseCharSet) +
                    " database, ServerCharSet=" + reading.serverCharSet);
-      auto connection = Connection(db.Path());
+      auto connection = WindowConnection(db.Path());
       connection->Params().SetValue("ServerCharSet", reading.serverCharSet);
       TSQLTable table;
       table.SetSQLConnection(connection.get());
@@ -329,11 +298,11 @@ TEST(SqlFirebird, FixedTextFieldsHoldTheDeclaredCharacters) {
 
 TEST(SqlFirebird, AStoredSettingWithoutPasswordFailsAtLogin) {
   TestDatabase db;
-  auto connection = Connection(test_server::Location(db.Path()), "sysdba", "");
+  auto connection = WindowConnection(test_server::Location(db.Path()), "sysdba", "");
   TSQLTable table;
   table.SetSQLConnection(connection.get());
   table.SetTableName("AJUSTE_CIERRE");
-  const std::string message = ErrorOf([&] { table.Open(); });
+  const std::string message = MessageOf<EDatabaseError>([&] { table.Open(); });
   EXPECT_EQ(message.rfind(kConnectFailed, 0), 0u) << message;
   EXPECT_FALSE(connection->Connected());
 }
@@ -356,10 +325,10 @@ TEST(SqlFirebird, RefusedConnectsComposeConnectionFailedWithTheServersText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
-    auto connection = Connection(c.location, test_server::kUser, c.password);
+    auto connection = WindowConnection(c.location, test_server::kUser, c.password);
     std::vector<bool> cursor;
     connection->SetWaitCursorHook([&](bool busy) { cursor.push_back(busy); });
-    const std::string message = ErrorOf([&] { connection->Open(); });
+    const std::string message = MessageOf<EDatabaseError>([&] { connection->Open(); });
     const std::string expectedStart =
         std::string(kConnectFailed) + "SQL Server Error: " + c.serverText;
     EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << message;
