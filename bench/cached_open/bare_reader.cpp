@@ -6,19 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench/cached_open/isc_check.h"
+#include "bench/common/isc_check.h"
 
-namespace {}  // namespace
-
-BareReadResult BareRead(const std::string& path, std::int32_t firebirdDay) {
+BareReadResult BareRead(const std::string& location, std::int32_t firebirdDay) {
   ISC_STATUS_ARRAY st{};
-  isc_db_handle db = 0;
+  isc_db_handle db = AttachBench(location);
   isc_tr_handle tr = 0;
   isc_stmt_handle stmt = 0;
-
-  const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
-  isc_attach_database(st, 0, path.c_str(), &db, sizeof dpb, dpb);
-  Check(st);
   BareReadResult result;
   try {
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,

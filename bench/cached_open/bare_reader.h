@@ -10,7 +10,7 @@ struct BareReadResult {
   std::int64_t matching = 0;  // rows whose AJCI_FECINI is the given day
 };
 
-// Reads every row of AJUSTE_CIERRE from the embedded database at `path` and counts those whose
+// Reads every row of AJUSTE_CIERRE from the database at `location` and counts those whose
 // AJCI_FECINI is `dayNumber` (Firebird's day number, 17 November 1858 being 0).
 // Throws std::runtime_error with the client library's text on failure.
-BareReadResult BareRead(const std::string& path, std::int32_t firebirdDay);
+BareReadResult BareRead(const std::string& location, std::int32_t firebirdDay);

@@ -1,11 +1,14 @@
-// bench-cached-open: how much slower opening the filtered CAjuste over a large AJUSTE_CIERRE is
-// than reading the same rows with a bare client-library loop, and how much memory the open takes.
+// bench-cached-open: how much slower opening the window's CAjuste filtered to one date over a
+// large AJUSTE_CIERRE is than reading the same rows with a bare client-library loop, and how much
+// memory the open takes.
 //
-//   bench-cached-open [database path] [rows]
+//   bench-cached-open [--server[=HOST/PORT]] [folder] [rows]
 //
-// The two readings alternate, so that both see the same cache state. The peak resident memory is
-// measured in a process of its own (the program runs itself with --open-once), so that the bare
-// loop and earlier rounds do not count. The last line is "ratio R peak_mib M".
+// The database is made once in the folder (default /tmp/bench-cached-open) and reused; with
+// --server it is made and read through that server, the bare loop too. The two readings
+// alternate. The peak resident memory is measured in a process of its own (the program runs
+// itself with --open-once), so that the bare loop and earlier rounds do not count. The line
+// before the last gives the processor-time ratio; the last is "ratio R peak_mib M".
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,19 +17,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
 #include "bench/cached_open/bare_reader.h"
-#include "bench/cached_open/bench_database.h"
 #include "bench/cached_open/cached_open.h"
-#include "bench/cached_open/rounds.h"
+#include "bench/common/bench_database.h"
+#include "bench/common/bench_target.h"
+#include "bench/common/rounds.h"
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr int kDayIndex = 42;
 
 // VmHWM of this process in KiB.
@@ -40,12 +44,12 @@ long PeakKib() {
 }
 
 // Runs this program again with --open-once and reads the peak it reports.
-double MeasurePeakMib(const std::string& path) {
+double MeasurePeakMib(const std::string& location) {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return -1;
   self[n] = 0;
-  const std::string command = std::string("'") + self + "' --open-once '" + path + "'";
+  const std::string command = std::string("'") + self + "' --open-once '" + location + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   long kib = -1;
@@ -66,37 +70,46 @@ int main(int argc, char** argv) {
       std::printf("visible %lld\npeak_kib %ld\n", static_cast<long long>(visible), PeakKib());
       return 0;
     }
-    const std::string path = argc >= 2 ? argv[1] : "/tmp/bench-cached-open/ajuste.fdb";
-    const std::int64_t rows = argc >= 3 ? std::atoll(argv[2]) : 1000000;
-    std::printf("database %s, %lld rows\n", path.c_str(), static_cast<long long>(rows));
+    const BenchTarget target = ParseBenchArguments(argc, argv, "/tmp/bench-cached-open", 1'000'000);
+    const std::string location = target.Location("ajuste.fdb");
+    std::printf("database %s, %lld rows\n", location.c_str(), static_cast<long long>(target.rows));
     std::fflush(stdout);
-    EnsureBenchDatabase(path, rows);
+    EnsureBenchDatabase(location, target.Path("ajuste.fdb"), target.rows);
 
     // Firebird counts days from 17 November 1858.
     const std::int32_t firebirdDay =
         DateToDayNumber(EncodeDate(kBenchYear, kBenchMonth, kBenchDay)) -
         DateToDayNumber(EncodeDate(1858, 11, 17)) + kDayIndex;
 
-    std::vector<double> bare, cached;
-    for (int round = 0; round < kRounds; ++round) {
-      BareReadResult b;
-      std::int64_t visible = 0;
-      bare.push_back(Seconds([&] { b = BareRead(path, firebirdDay); }));
-      cached.push_back(Seconds([&] { visible = OpenCAjusteOnce(path, kDayIndex); }));
-      std::printf(
-          "round %d: bare %.3f s (%lld rows, %lld of the day), cached %.3f s (%lld visible)\n",
-          round + 1, bare.back(), static_cast<long long>(b.rows),
-          static_cast<long long>(b.matching), cached.back(), static_cast<long long>(visible));
-      std::fflush(stdout);
-      if (visible != b.matching) {
-        std::fprintf(stderr, "the cached open shows %lld rows, the bare loop counts %lld\n",
-                     static_cast<long long>(visible), static_cast<long long>(b.matching));
-        return 1;
-      }
+    // Every round must show the same rows, and both sides the same number of them.
+    const auto steady = [](std::int64_t& seen, std::int64_t now) {
+      if (seen >= 0 && seen != now) throw std::runtime_error("the rows changed between rounds");
+      seen = now;
+    };
+    std::int64_t visible = -1, matching = -1;
+    const Comparison c =
+        Alternate(kRounds,
+                  {"cached",
+                   [&] {
+                     std::int64_t v = 0;
+                     const Timing t = Measure([&] { v = OpenCAjusteOnce(location, kDayIndex); });
+                     steady(visible, v);
+                     return t;
+                   }},
+                  {"bare", [&] {
+                     BareReadResult b;
+                     const Timing t = Measure([&] { b = BareRead(location, firebirdDay); });
+                     if (b.rows != target.rows)
+                       throw std::runtime_error("the bare loop missed rows");
+                     steady(matching, b.matching);
+                     return t;
+                   }});
+    if (visible != matching) {
+      throw std::runtime_error("the cached open shows " + std::to_string(visible) +
+                               " rows, the bare loop counts " + std::to_string(matching));
     }
-    const double peak = MeasurePeakMib(path);
-    std::printf("median bare %.3f s, median cached %.3f s\n", Median(bare), Median(cached));
-    std::printf("ratio %.3f peak_mib %.1f\n", Median(cached) / Median(bare), peak);
+    const double peak = MeasurePeakMib(location);
+    std::printf("ratio %.3f peak_mib %.1f\n", c.ratio, peak);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-cached-open: %s\n", e.what());

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "bench/cached_open/isc_check.h"
+#include "bench/common/isc_check.h"
 
 namespace {
 
@@ -50,12 +50,7 @@ void Select(isc_db_handle& db, const char* select, Sqlda& out, F row) {
 
 }  // namespace
 
-BareConnection::BareConnection(const std::string& path) {
-  static const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
-  ISC_STATUS_ARRAY st{};
-  isc_attach_database(st, 0, path.c_str(), &db_, sizeof dpb, dpb);
-  Check(st);
-}
+BareConnection::BareConnection(const std::string& location) : db_(AttachBench(location)) {}
 
 BareConnection::~BareConnection() {
   ISC_STATUS_ARRAY st{};
@@ -91,8 +86,24 @@ void BareConnection::Execute(const std::string& sql) {
   ExecuteImmediate(db_, sql);
 }
 
+// The rows the last execution of `stmt` updated, from the statement's record counts.
+std::int64_t UpdatedRows(isc_stmt_handle& stmt) {
+  ISC_STATUS_ARRAY st{};
+  const char items[] = {isc_info_sql_records};
+  char info[64] = {};
+  isc_dsql_sql_info(st, &stmt, sizeof items, items, sizeof info, info);
+  Check(st);
+  if (info[0] != isc_info_sql_records) return -1;
+  for (const char* p = info + 3; p + 3 <= info + sizeof info && *p != isc_info_end;) {
+    const short length = static_cast<short>(isc_vax_integer(p + 1, 2));
+    if (*p == isc_info_req_update_count) return isc_vax_integer(p + 3, length);
+    p += 3 + length;
+  }
+  return -1;
+}
+
 void BareConnection::Update(const std::string& sql, const std::vector<BareRow>& rows,
-                            bool prepareEveryRow) {
+                            const UpdateLoop& loop) {
   ISC_STATUS_ARRAY st{};
   isc_tr_handle tr = 0;
   isc_stmt_handle stmt = 0;
@@ -115,13 +126,15 @@ void BareConnection::Update(const std::string& sql, const std::vector<BareRow>& 
       isc_dsql_prepare(st, &tr, &stmt, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
       Check(st);
     };
-    if (!prepareEveryRow) prepare();
+    if (!loop.prepareEveryRow) prepare();
     for (const BareRow& r : rows) {
       row = r;
-      if (prepareEveryRow) prepare();
+      if (loop.prepareEveryRow) prepare();
       isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, in.get());
       Check(st);
-      if (prepareEveryRow) isc_dsql_free_statement(st, &stmt, DSQL_drop);
+      if (loop.readCounts && UpdatedRows(stmt) != 1)
+        throw std::runtime_error("a row was not updated once");
+      if (loop.prepareEveryRow) isc_dsql_free_statement(st, &stmt, DSQL_drop);
     }
     if (stmt) isc_dsql_free_statement(st, &stmt, DSQL_drop);
     isc_commit_transaction(st, &tr);

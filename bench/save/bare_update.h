@@ -19,11 +19,19 @@ struct BareRow {
   std::int64_t newFactor = 0;
 };
 
-// An embedded attachment to one database. Failures throw std::runtime_error with the client
-// library's text.
+// How the bare loop runs the statement.
+struct UpdateLoop {
+  bool prepareEveryRow = false;  // prepared again for every row, else once
+  // Asks after every row how many rows it updated, as a save must to tell a row changed by
+  // someone else: through a server one more round trip a row.
+  bool readCounts = true;
+};
+
+// An attachment to one database, embedded or through a server. Failures throw std::runtime_error
+// with the client library's text.
 class BareConnection {
  public:
-  explicit BareConnection(const std::string& path);
+  explicit BareConnection(const std::string& location);
   ~BareConnection();
   BareConnection(const BareConnection&) = delete;
   BareConnection& operator=(const BareConnection&) = delete;
@@ -35,8 +43,8 @@ class BareConnection {
   // Runs a statement without parameters in a transaction of its own.
   void Execute(const std::string& sql);
   // Runs `sql` (the new factor, then the five old values as parameters) once per row in one
-  // transaction, committed at the end; prepared once, or again for every row.
-  void Update(const std::string& sql, const std::vector<BareRow>& rows, bool prepareEveryRow);
+  // transaction, committed at the end, as `loop` says.
+  void Update(const std::string& sql, const std::vector<BareRow>& rows, const UpdateLoop& loop);
 
  private:
   isc_db_handle db_ = 0;

@@ -1,5 +1,5 @@
 // The measured path of the save benchmark: the window's data module (Talvora, TAjuste, PAjuste,
-// CAjuste, as the window builds them) on an embedded database, every row of CAjuste given a new
+// CAjuste, as the window builds them) on a database, every row of CAjuste given a new
 // factor, and the save of those changes with the error limit 0.
 #pragma once
 
@@ -11,9 +11,9 @@ class TPostingDataModule;
 
 class WindowRows {
  public:
-  // Opens CAjuste over the database at `path` and sets the factor of every row to what
+  // Opens CAjuste over the database at `location` and sets the factor of every row to what
   // `newFactor` gives for its id (scaled by 10,000). Throws on failure.
-  WindowRows(const std::string& path, std::int64_t (*newFactor)(std::int32_t));
+  WindowRows(const std::string& location, std::int64_t (*newFactor)(std::int32_t));
   ~WindowRows();
 
   std::int64_t ChangedRows() const;

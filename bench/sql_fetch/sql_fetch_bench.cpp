@@ -1,66 +1,35 @@
-// Reading a 1,000,000-row adjustment table through the connection layer (TSQLTable, every field's
-// native value as the provider takes it) against a bare loop on the client library reading the
-// same columns. Runs alternate; the last line is "ratio R", the layer's median over the bare one's.
+// bench-sql-fetch: reading a 1,000,000-row adjustment table through the connection layer
+// (the window's TAjuste, every field's native value as the provider takes it) against a bare loop
+// on the client library reading the same columns.
 //
-// The database is made once with the interactive SQL tool in the temporary folder and reused by
-// later runs (bench-sql-fetch/ajuste.fdb); delete it to start afresh.
-#include <algorithm>
-#include <chrono>
+//   bench-sql-fetch [--server[=HOST/PORT]] [folder] [rows]
+//
+// The database is made once in the folder (default /tmp/bench-sql-fetch) and reused by later
+// runs; with --server it is made and read through that server, the bare loop too. The two sides
+// alternate; the last line is "ratio R", the layer's median over the bare one's, and the line
+// before it gives the same in processor time.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "db/firebird/fb_api.h"
-#include "db/firebird/fb_sqlda.h"
+#include "bench/common/bench_database.h"
+#include "bench/common/bench_target.h"
+#include "bench/common/isc_check.h"
+#include "bench/common/rounds.h"
+#include "bench/common/window_data_module.h"
+#include "db/dataset/field.h"
 #include "db/sql/sql_dataset.h"
 
 namespace {
 
-constexpr int kRows = 1'000'000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
-std::string DatabasePath() {
-  const auto folder = std::filesystem::temp_directory_path() / "bench-sql-fetch";
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "ajuste.fdb").string();
-  if (std::filesystem::exists(path)) return path;
-  const std::string script = (folder / "create.sql").string();
-  std::ofstream sql(script);
-  sql << "create database '" << path << "' user 'SYSDBA';\n"
-      << "create table AJUSTE_CIERRE (AJCI_ID integer not null, AJCI_FECINI date,"
-         " AJCI_FECFIN date, AJCI_PORC numeric(15,4), AJCI_FACTOR numeric(15,4));\n"
-      << "set term ^;\nexecute block as declare i integer = 0; begin\n"
-      << "  while (i < " << kRows << ") do begin\n"
-      << "    insert into AJUSTE_CIERRE values (:i, dateadd(mod(:i, 365) day to date"
-         " '2026-01-01'), null, mod(:i, 3) * 7, 0.5 + mod(:i, 5000) / 10000.0);\n"
-      << "    i = i + 1;\n  end\nend^\nset term ;^\ncommit;\n";
-  sql.close();
-  std::printf("making %s ...\n", path.c_str());
-  const std::string command = "isql-fb -q -b -i '" + script + "' > /dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::filesystem::remove(path);
-    throw std::runtime_error("isql-fb failed");
-  }
-  return path;
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-// Every row and field through the layer; returns a checksum of the native bytes.
-std::uint64_t ReadThroughLayer(TSQLConnection& connection, std::int64_t& rows) {
-  TSQLTable table;
-  table.SetSQLConnection(&connection);
-  table.SetTableName("AJUSTE_CIERRE");
+// Every row and field through the layer; answers the rows and a checksum of the native bytes.
+std::int64_t ReadThroughLayer(TSQLTable& table, std::uint64_t& sum) {
   table.Open();
-  std::uint64_t sum = 0;
-  rows = 0;
+  std::int64_t rows = 0;
   const int fields = table.FieldCount();
   for (; !table.Eof(); table.Next()) {
     for (int i = 0; i < fields; ++i) {
@@ -69,98 +38,81 @@ std::uint64_t ReadThroughLayer(TSQLConnection& connection, std::int64_t& rows) {
     }
     ++rows;
   }
-  return sum;
+  table.Close();
+  return rows;
 }
 
 // The same rows straight from the client library, values copied out of its buffers.
-std::uint64_t ReadBare(const FbApi& api, isc_db_handle& db, std::int64_t& rows) {
-  ISC_STATUS status[ISC_STATUS_LENGTH];
+std::int64_t ReadBare(isc_db_handle& db, std::uint64_t& sum) {
+  ISC_STATUS_ARRAY st{};
   isc_tr_handle tr = 0;
-  const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                      isc_tpb_wait};
-  struct {
-    isc_db_handle* db;
-    long length;
-    const char* tpb;
-  } block{&db, sizeof tpb, tpb};
-  api.start_multiple(status, &tr, 1, &block);
+  static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                             isc_tpb_rec_version, isc_tpb_wait};
+  isc_start_transaction(st, &tr, 1, &db, sizeof tpb, tpb);
+  Check(st);
   isc_stmt_handle stmt = 0;
-  api.dsql_allocate_statement(status, &db, &stmt);
-  Sqlda out(5);
-  api.dsql_prepare(status, &tr, &stmt, 0, " select * from \"AJUSTE_CIERRE\"", 3, out.get());
-  out.AllocateBuffers();
-  api.dsql_execute2(status, &tr, &stmt, 3, nullptr, nullptr);
-  std::uint64_t sum = 0;
-  rows = 0;
-  std::int32_t id = 0;
-  ISC_DATE from = 0, to = 0;
+  isc_dsql_allocate_statement(st, &db, &stmt);
+  Check(st);
+  std::vector<char> buffer(XSQLDA_LENGTH(5));
+  auto* out = reinterpret_cast<XSQLDA*>(buffer.data());
+  out->version = SQLDA_VERSION1;
+  out->sqln = 5;
+  isc_dsql_prepare(st, &tr, &stmt, 0, " select * from \"AJUSTE_CIERRE\"", SQL_DIALECT_V6, out);
+  Check(st);
+  std::int64_t storage[5] = {};
+  short nulls[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    out->sqlvar[i].sqldata = reinterpret_cast<char*>(&storage[i]);
+    out->sqlvar[i].sqlind = &nulls[i];
+  }
+  isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, nullptr);
+  Check(st);
+  std::int64_t rows = 0;
+  std::int32_t id = 0, from = 0, to = 0;
   std::int64_t rate = 0, factor = 0;
-  while (api.dsql_fetch(status, &stmt, 3, out.get()) == 0) {
-    std::memcpy(&id, out.Var(0).sqldata, sizeof id);
-    std::memcpy(&from, out.Var(1).sqldata, sizeof from);
-    if (*out.Var(2).sqlind == 0) std::memcpy(&to, out.Var(2).sqldata, sizeof to);
-    std::memcpy(&rate, out.Var(3).sqldata, sizeof rate);
-    std::memcpy(&factor, out.Var(4).sqldata, sizeof factor);
+  while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, out) == 0) {
+    std::memcpy(&id, &storage[0], sizeof id);
+    std::memcpy(&from, &storage[1], sizeof from);
+    if (nulls[2] == 0) std::memcpy(&to, &storage[2], sizeof to);
+    std::memcpy(&rate, &storage[3], sizeof rate);
+    std::memcpy(&factor, &storage[4], sizeof factor);
     sum += static_cast<std::uint64_t>(id + from + to + rate + factor);
     ++rows;
   }
-  api.dsql_free_statement(status, &stmt, DSQL_drop);
-  api.commit_transaction(status, &tr);
-  return sum;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  Check(st);
+  isc_dsql_free_statement(st, &stmt, DSQL_drop);
+  isc_commit_transaction(st, &tr);
+  Check(st);
+  return rows;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    const std::string path = DatabasePath();
+    const BenchTarget target = ParseBenchArguments(argc, argv, "/tmp/bench-sql-fetch", 1'000'000);
+    const std::string location = target.Location("ajuste.fdb");
+    std::printf("database %s, %lld rows\n", location.c_str(), static_cast<long long>(target.rows));
+    std::fflush(stdout);
+    EnsureBenchDatabase(location, target.Path("ajuste.fdb"), target.rows);
 
-    TSQLConnection connection;
-    connection.DriverName = "Interbase";
-    connection.LibraryName = "dbexpint.dll";
-    connection.GetDriverFunc = "getSQLDriverINTERBASE";
-    connection.VendorLib = "GDS32.DLL";
-    for (const char* line : {"BlobSize=-1", "CommitRetain=False", "SQLDialect=3",
-                             "Interbase TransIsolation=ReadCommited", "User_Name=SYSDBA",
-                             "Password=masterkey", "WaitOnLocks=True"})
-      connection.Params().Add(line);
-    connection.Params().SetValue("Database", path);
-    connection.Open();
-
-    std::string error;
-    const auto api = FbApi::Load("GDS32.DLL", error);
-    if (!api) throw std::runtime_error(error);
-    ISC_STATUS status[ISC_STATUS_LENGTH];
-    isc_db_handle db = 0;
-    const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
-    if (api->attach_database(status, 0, path.c_str(), &db, sizeof dpb, dpb))
-      throw std::runtime_error("attach failed");
-
-    std::vector<double> layer, bare;
-    for (int round = 0; round < kRounds; ++round) {
-      std::int64_t rows = 0;
-      auto start = std::chrono::steady_clock::now();
-      volatile std::uint64_t sink = ReadThroughLayer(connection, rows);
-      layer.push_back(Seconds(std::chrono::steady_clock::now() - start));
-      if (rows != kRows) throw std::runtime_error("layer: wrong row count");
-      start = std::chrono::steady_clock::now();
-      sink = ReadBare(*api, db, rows);
-      bare.push_back(Seconds(std::chrono::steady_clock::now() - start));
-      if (rows != kRows) throw std::runtime_error("bare loop: wrong row count");
-      (void)sink;
-      std::printf("round %d: layer %.3f s, bare loop %.3f s\n", round + 1, layer.back(),
-                  bare.back());
-    }
-    api->detach_database(status, &db);
-    const double l = Median(layer), b = Median(bare);
-    std::printf("median: layer %.3f s (%.0f rows/s), bare loop %.3f s (%.0f rows/s)\n", l,
-                kRows / l, b, kRows / b);
-    std::printf("ratio %.3f\n", l / b);
+    const auto module = WindowDataModule(location);
+    isc_db_handle db = AttachBench(location);
+    std::uint64_t sink = 0;
+    const auto check = [&](std::int64_t rows, const char* side) {
+      if (rows != target.rows) throw std::runtime_error(std::string(side) + ": wrong row count");
+    };
+    const Comparison c = Alternate(
+        kRounds,
+        {"layer",
+         [&] {
+           return Measure([&] { check(ReadThroughLayer(module->TAjuste(), sink), "layer"); });
+         }},
+        {"bare loop", [&] { return Measure([&] { check(ReadBare(db, sink), "bare loop"); }); }});
+    ISC_STATUS_ARRAY st{};
+    isc_detach_database(st, &db);
+    if (sink == 0) throw std::runtime_error("no values read");
+    std::printf("ratio %.3f\n", c.ratio);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-sql-fetch: %s\n", e.what());

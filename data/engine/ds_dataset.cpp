@@ -138,7 +138,9 @@ BlobResolver DSDataset::Blobs(DSBookmark id) const {
 
 DSValueView DSDataset::Field(DSBookmark id, const std::uint8_t* slot, std::uint16_t index) const {
   if (layout_->IsBlob(index)) return layout_->Decode(slot, index, Blobs(id));
-  return layout_->Decode(slot, index, nullptr);
+  // Made once: a filter or a save reads every field of every row.
+  static const BlobResolver kNoBlobs;
+  return layout_->Decode(slot, index, kNoBlobs);
 }
 
 void DSDataset::FillRecord(DSBookmark id, const std::uint8_t* slot, DSRecord& out) const {

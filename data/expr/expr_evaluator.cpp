@@ -215,8 +215,13 @@ struct ExprEvaluator::Plan {
         return Value::Bool(Eval(n.a, row).tag == Value::kNull);
       case Kind::kIsNotNull:
         return Value::Bool(Eval(n.a, row).tag != Value::kNull);
-      case Kind::kCompare:
-        return Value::Bool(Holds(n.op, CompareValues(Eval(n.a, row), Eval(n.b, row))));
+      case Kind::kCompare: {
+        const Value a = Eval(n.a, row);
+        // A filter compares a field with a constant for every row: the constant is not copied.
+        const Node& b = nodes[n.b];
+        if (b.kind == Kind::kConst) return Value::Bool(Holds(n.op, CompareValues(a, b.constant)));
+        return Value::Bool(Holds(n.op, CompareValues(a, Eval(n.b, row))));
+      }
       case Kind::kText: {
         const Value a = Eval(n.a, row);
         if (a.tag != Value::kText) return Value::Bool(false);

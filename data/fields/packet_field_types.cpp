@@ -1,5 +1,6 @@
 #include "data/fields/packet_field_types.h"
 
+#include <array>
 #include <string>
 
 #include "base/text.h"
@@ -48,13 +49,19 @@ constexpr Travel kTravels[] = {
     {TFieldType::ftMemo, DSType::kMemo, ""},
 };
 
+// The table indexed by field type: a provider asks for every field of every row it packs.
+constexpr std::size_t kFieldTypes = static_cast<std::size_t>(TFieldType::ftFMTBcd) + 1;
+constexpr std::array<PacketFieldType, kFieldTypes> kByFieldType = [] {
+  std::array<PacketFieldType, kFieldTypes> byType{};
+  for (const Travel& t : kTravels) byType[static_cast<std::size_t>(t.field)] = {t.type, t.subtype};
+  return byType;
+}();
+
 }  // namespace
 
 PacketFieldType PacketFieldTypeOf(TFieldType type) {
-  for (const Travel& t : kTravels) {
-    if (t.field == type) return {t.type, t.subtype};
-  }
-  return {DSType::kBytes, {}};
+  const auto i = static_cast<std::size_t>(type);
+  return i < kFieldTypes ? kByFieldType[i] : PacketFieldType{};
 }
 
 TFieldType FieldTypeOfColumn(const engine::DSColumn& column) {

@@ -123,12 +123,15 @@ void StatementBuilder::AppendName(std::string& line, const ResolveColumn& c) con
 
 // A shape is the statement's kind, then two characters per column: 'L' when the column is in the
 // column, set or select list ('-' otherwise), and '=' when the where clause compares it with a
-// value, 'N' when with null ('-' when it is not there).
+// value, 'N' when with null ('-' when it is not there). Reads the row's values into old_ and new_,
+// once each: a save builds a statement for every row.
 void StatementBuilder::Shape(char kind, const RowValues& row, std::string& shape) const {
   shape.assign(1, kind);
+  old_.resize(columns_.size());
+  new_.resize(columns_.size());
   for (std::uint16_t i = 0; i < columns_.size(); ++i) {
     const ResolveColumn& c = columns_[i];
-    const DSValueView changedTo = row.New(i);
+    const DSValueView& changedTo = new_[i] = row.New(i);
     bool listed = false;
     TUpdateMode whereMode = mode_;
     switch (kind) {
@@ -145,7 +148,8 @@ void StatementBuilder::Shape(char kind, const RowValues& row, std::string& shape
     }
     char where = '-';
     if (kind != kInsert && InWhere(c, changedTo, whereMode)) {
-      where = row.Old(i).blank == DSBlank::kNull ? 'N' : '=';
+      old_[i] = row.Old(i);
+      where = old_[i].blank == DSBlank::kNull ? 'N' : '=';
     }
     shape += listed ? 'L' : '-';
     shape += where;
@@ -172,10 +176,10 @@ void StatementBuilder::Build(char kind, const RowValues& row, SQLText& out) cons
   // Parameters: the listed columns' new values, then the old values compared in the where clause.
   std::size_t n = 0;
   for (std::uint16_t i = 0; i < columns; ++i) {
-    if (shape_[1 + 2 * i] == 'L' && kind != kSelect) AddParam(out, n, columns_[i], row.New(i));
+    if (shape_[1 + 2 * i] == 'L' && kind != kSelect) AddParam(out, n, columns_[i], new_[i]);
   }
   for (std::uint16_t i = 0; i < columns; ++i) {
-    if (shape_[2 + 2 * i] == '=') AddParam(out, n, columns_[i], row.Old(i));
+    if (shape_[2 + 2 * i] == '=') AddParam(out, n, columns_[i], old_[i]);
   }
   out.params.resize(n);
   // Rows of one shape share their text: most rows of a save are alike.

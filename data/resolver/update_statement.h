@@ -83,7 +83,8 @@ class StatementBuilder {
   bool InSetList(const ResolveColumn& c, const engine::DSValueView& newValue) const;
   bool InWhere(const ResolveColumn& c, const engine::DSValueView& newValue, TUpdateMode mode) const;
   void AppendName(std::string& line, const ResolveColumn& c) const;
-  // What the statement of `kind` holds for `row`, into `shape` (see the .cpp).
+  // What the statement of `kind` holds for `row`, into `shape`, and the row's values into old_
+  // and new_ (see the .cpp).
   void Shape(char kind, const RowValues& row, std::string& shape) const;
   void Build(char kind, const RowValues& row, SQLText& out) const;
   // The text of an insert and the where clause, from shape_.
@@ -95,4 +96,6 @@ class StatementBuilder {
   std::string table_;
   TUpdateMode mode_;
   mutable std::string shape_;  // the shape of the row being built
+  // Its values by column, views into the row; old_ only where the where clause compares them.
+  mutable std::vector<engine::DSValueView> old_, new_;
 };

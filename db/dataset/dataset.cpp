@@ -24,6 +24,7 @@ void TDataSet::Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet) {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
+  if (data_sources_.empty()) return;  // a provider's dataset scrolls through every row unheard
   // A source may be detached while an earlier one hears the event.
   for (TDataSource* source : std::vector<TDataSource*>(data_sources_)) {
     if (std::find(data_sources_.begin(), data_sources_.end(), source) != data_sources_.end()) {

@@ -53,6 +53,13 @@ const XSQLVAR* FbCursor::Column(std::uint16_t column, SQLResult& result) {
 }
 
 const XSQLVAR* FbCursor::Value(std::uint16_t column, bool& isNull, SQLResult& result) {
+  // The common case first, with the fewest tests: every field of every fetched row comes here.
+  if (state_ == State::OnRow && column >= 1 && column <= statement_->shapes.size() &&
+      (singleRow_ || Current())) {
+    const XSQLVAR* var = &statement_->out.Var(column - 1);
+    isNull = (var->sqltype & 1) && *var->sqlind < 0;
+    return var;
+  }
   const XSQLVAR* var = Column(column, result);
   if (!var) return nullptr;
   if (state_ != State::OnRow) {
@@ -213,8 +220,17 @@ SQLResult FbCursor::getShort(std::uint16_t column, std::int16_t& value, bool& is
 }
 
 SQLResult FbCursor::getLong(std::uint16_t column, std::int32_t& value, bool& isNull) {
+  SQLResult r = kSqlSuccess;
+  const XSQLVAR* var = Value(column, isNull, r);
+  if (!var) return r;
+  if (isNull) return kSqlSuccess;
+  // An INTEGER column needs neither widening nor a range check.
+  if (SqlKind(*var) == SQL_LONG && var->sqlscale == 0) {
+    value = Read<std::int32_t>(*var);
+    return kSqlSuccess;
+  }
   std::int64_t wide = 0;
-  const SQLResult r = getInt64(column, wide, isNull);
+  r = getInt64(column, wide, isNull);
   if (r != kSqlSuccess || isNull) return r;
   if (wide < std::numeric_limits<std::int32_t>::min() ||
       wide > std::numeric_limits<std::int32_t>::max()) {

@@ -1,6 +1,7 @@
 #include "db/firebird/fb_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 
@@ -98,23 +99,50 @@ bool SqlToIscTimestamp(const SQLTimeStamp& stamp, ISC_TIMESTAMP& out) {
   return MillisecondsToIscTime(ms, out.timestamp_time);
 }
 
+namespace {
+
+// 10 to the power of n, for n up to 19.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t n = 1; n < powers.size(); ++n) powers[n] = powers[n - 1] * 10;
+  return powers;
+}();
+
+// The packed byte of each number below 100: its tens in the high nibble, its units in the low.
+constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
+  std::array<std::uint8_t, 100> pairs{};
+  for (int i = 0; i < 100; ++i) pairs[i] = static_cast<std::uint8_t>((i / 10) << 4 | i % 10);
+  return pairs;
+}();
+
+}  // namespace
+
 TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  int count = 1;
-  for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++count;
-  // A value wider than the column's precision keeps every digit rather than losing any.
-  const int total = std::max(count, precision);
+  // A value wider than the column's precision keeps every digit rather than losing any. Only
+  // such a value needs its digits counted.
+  int total = precision;
+  if (precision < 20 && (precision < 0 || magnitude >= kPowersOfTen[precision])) {
+    total = 1;
+    for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++total;
+  }
   TBcd bcd;
   bcd.Precision = static_cast<std::uint8_t>(total);
   bcd.SignSpecialPlaces = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
   // Digits from the least significant nibble up; the leading ones stay zero. This runs for every
-  // decimal of every fetched row, so it touches only the nibbles that hold digits.
-  for (int position = total - 1; magnitude != 0; --position) {
-    const auto digit = static_cast<std::uint8_t>(magnitude % 10);
+  // decimal of every fetched row, so it writes two digits a byte where the nibbles pair up.
+  int position = total - 1;
+  if (position % 2 == 0 && magnitude != 0) {
+    bcd.Fraction[position / 2] = static_cast<std::uint8_t>((magnitude % 10) << 4);
     magnitude /= 10;
-    bcd.Fraction[position / 2] |= position % 2 == 0 ? static_cast<std::uint8_t>(digit << 4) : digit;
+    --position;
+  }
+  for (; magnitude != 0; position -= 2) {
+    bcd.Fraction[position / 2] = kPackedPairs[magnitude % 100];
+    magnitude /= 100;
   }
   return bcd;
 }
@@ -127,14 +155,25 @@ bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out) {
   if (!exact && !TryNormalizeBcd(bcd, normal, 19, scale)) return false;
   const TBcd& digits = exact ? bcd : normal;
   const int count = exact ? BcdPrecision(bcd) + scale - BcdScale(bcd) : 19;
+  // Leading zeros aside, 18 digits always fit in 64 bits: the common case, a parameter of every
+  // row of a save, needs no check for overflow.
+  const auto digitAt = [&digits](int i) {
+    if (i >= digits.Precision) return 0;
+    const std::uint8_t byte = digits.Fraction[i / 2];
+    return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  };
+  int first = 0;
+  while (first < count && digitAt(first) == 0) ++first;
+  if (count - first <= 18) {
+    std::int64_t magnitude = 0;
+    for (int i = first; i < count; ++i) magnitude = magnitude * 10 + digitAt(i);
+    out = IsBcdNegative(digits) ? -magnitude : magnitude;
+    return true;
+  }
   // 19 digits may exceed 64 bits; accumulate as a negative number, which has the wider range.
   std::int64_t negative = 0;
-  for (int i = 0; i < count; ++i) {
-    int digit = 0;
-    if (i < digits.Precision) {
-      const std::uint8_t byte = digits.Fraction[i / 2];
-      digit = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-    }
+  for (int i = first; i < count; ++i) {
+    const int digit = digitAt(i);
     if (negative < (INT64_MIN + digit) / 10) return false;
     negative = negative * 10 - digit;
   }

@@ -172,6 +172,8 @@ void TSQLConnection::Open() {
       ReadIntOption(*metaData, MetaDataOption::SupportsTransactions, 0) != 0;
 
   max_statements_ = maxStatements;
+  // Read once: a save runs a statement for every row.
+  rowset_size_ = RowsetSize();
   selects_since_request_ = 0;
   in_transaction_ = false;
   link_lost_ = false;
@@ -247,7 +249,7 @@ int TSQLConnection::Execute(std::string_view sql, std::span<const SQLParamValue>
   Open();
   if (trace_) trace_(sql, params);
   SQLStatement statement(NewCommand(), last_error_);
-  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), RowsetSize());
+  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
   std::unique_ptr<ISQLCursor> cursor = statement.Execute(params);
   if (cursor) return 0;
   return static_cast<int>(statement.RowsAffected());
@@ -259,7 +261,7 @@ bool TSQLConnection::SelectFirstRow(std::string_view sql, std::span<const SQLPar
   Open();
   if (trace_) trace_(sql, params);
   SQLStatement statement(NewCommand(), last_error_);
-  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), RowsetSize());
+  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
   NoteSelectPrepared();
   std::unique_ptr<ISQLCursor> cursor = statement.Execute(params);
   if (!cursor) DatabaseError("Cursor not returned from Query");

@@ -158,6 +158,7 @@ class TSQLConnection : public TComponent {
   std::unique_ptr<ISQLConnection> second_connection_;
 
   int max_statements_ = 0;
+  int rowset_size_ = kDefaultRowsetSize;  // RowsetSize() when connected
   int selects_since_request_ = 0;
   std::string quote_char_;
   bool supports_transactions_ = true;

@@ -32,6 +32,7 @@ TEST(PacketFieldTypes, EveryFieldTypeComesBackAsItself) {
     EXPECT_TRUE(seen.insert({travel.type, std::string(travel.subtype)}).second)
         << "two field types travel alike";
   }
+  EXPECT_EQ(PacketFieldTypeOf(TFieldType::ftUnknown).type, DSType::kBytes);
 }
 
 TEST(PacketFieldTypes, ColumnsReadAsThePlainTypeWithoutAKnownSubtype) {

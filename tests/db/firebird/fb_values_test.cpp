@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -86,6 +87,10 @@ TEST(FbValues, ScaledIntegersAndPackedDecimalsConvertExactly) {
       {std::numeric_limits<std::int64_t>::min(), 0, 19, "-9223372036854775808"},
       {12, 2, 9, "0.12"},
       {42, 0, 4, "42"},
+      // A formatted decimal's 32 digits, most of them leading zeros.
+      {8000, 4, 32, "0.8"},
+      {-123456789012345678, 4, 32, "-12345678901234.5678"},
+      {std::numeric_limits<std::int64_t>::min(), 4, 32, "-922337203685477.5808"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -100,12 +105,23 @@ TEST(FbValues, ScaledIntegersAndPackedDecimalsConvertExactly) {
 }
 
 TEST(FbValues, AValueWiderThanItsColumnKeepsEveryDigit) {
-  // NUMERIC(4,2) is stored in 16 bits, which hold 327.67: five digits.
-  const TBcd bcd = ScaledToBcd(32767, 2, 4);
-  EXPECT_EQ(BcdToStr(bcd, '.'), "327.67");
-  EXPECT_EQ(BcdPrecision(bcd), 5);
-  EXPECT_EQ(BcdScale(bcd), 2);
-  EXPECT_TRUE(IsValidBcd(bcd));
+  struct Case {
+    std::int64_t scaled;
+    int precision;
+    const char* text;
+  };
+  // NUMERIC(4,2) is stored in 16 bits, which hold 327.67: five digits; a 32-bit one holds more.
+  const Case cases[] = {
+      {32767, 4, "327.67"}, {123456, 4, "1234.56"}, {-2147483648, 9, "-21474836.48"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TBcd bcd = ScaledToBcd(c.scaled, 2, c.precision);
+    EXPECT_EQ(BcdToStr(bcd, '.'), c.text);
+    EXPECT_EQ(BcdPrecision(bcd),
+              static_cast<int>(std::string_view(c.text).size()) - (c.scaled < 0 ? 2 : 1));
+    EXPECT_EQ(BcdScale(bcd), 2);
+    EXPECT_TRUE(IsValidBcd(bcd));
+  }
 }
 
 TEST(FbValues, PackedDecimalsRoundToTheScaleOrDoNotFit) {
@@ -131,13 +147,20 @@ TEST(FbValues, PackedDecimalsRoundToTheScaleOrDoNotFit) {
       {"922337203685477.58", 4, true, 9223372036854775800},
       {"922337203685477.59", 4, false, 0},
       {"1", 19, false, 0},
+      // 18 digits always fit; 19 only up to the limits of 64 bits.
+      {"999999999999999999", 0, true, 999999999999999999},
+      {"9999999999999999999", 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::int64_t scaled = 0;
-    EXPECT_EQ(BcdToScaled(StrToBcd(c.text, '.'), c.scale, scaled), c.fits);
-    if (c.fits) {
-      EXPECT_EQ(scaled, c.scaled);
+    const TBcd bcd = StrToBcd(c.text, '.');
+    // Also as a formatted decimal of 32 digits, most of them leading zeros.
+    for (const TBcd& form : {bcd, NormalizeBcd(bcd, 32, BcdScale(bcd))}) {
+      std::int64_t scaled = 0;
+      EXPECT_EQ(BcdToScaled(form, c.scale, scaled), c.fits);
+      if (c.fits) {
+        EXPECT_EQ(scaled, c.scaled);
+      }
     }
   }
 }

@@ -178,7 +178,7 @@ TEST_F(SqlConnection, TransactionFailuresAndUnsupportedTransactions) {
 TEST_F(SqlConnection, ATransactionLostWithTheLinkEndsWithoutTheDriverBeforeAnyReconnect) {
   connection_.StartTransaction();
   fail_("execute", kSqlLinkLost, "Error reading data from the connection.");
-  EXPECT_EQ(ErrorOf([&] { connection_.ExecuteDirect("delete from T"); }),
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection_.ExecuteDirect("delete from T"); }),
             "SQL Server Error: Error reading data from the connection.");
   EXPECT_FALSE(connection_.Connected());
   connection_.ExecuteDirect("delete from T");

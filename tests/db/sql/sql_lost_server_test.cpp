@@ -16,6 +16,7 @@
 #include "db/sql/sql_dataset.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_connection.h"
 
 namespace {
 
@@ -62,17 +63,7 @@ class KillableServer {
 };
 
 std::unique_ptr<TSQLConnection> Connection(const std::string& location) {
-  auto c = std::make_unique<TSQLConnection>();
-  c->DriverName = "Interbase";
-  c->LibraryName = "dbexpint.dll";
-  c->GetDriverFunc = "getSQLDriverINTERBASE";
-  c->VendorLib = "GDS32.DLL";
-  c->Params().Add("SQLDialect=3");
-  c->Params().Add("WaitOnLocks=True");
-  c->Params().SetValue("Database", location);
-  c->Params().SetValue("User_Name", test_server::kUser);
-  c->Params().SetValue("Password", test_server::kPassword);
-  return c;
+  return WindowConnection(location);
 }
 
 int Count(TSQLConnection& connection, const std::string& select) {

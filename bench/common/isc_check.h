@@ -1,5 +1,5 @@
 // Failures of the client library's calls in the benchmarks, as exceptions with the server's text,
-// and a statement run on its own.
+// attaching to a database location, and a statement run on its own.
 #pragma once
 
 #include <ibase.h>
@@ -21,6 +21,39 @@ inline std::string IscStatusText(const ISC_STATUS* status) {
 // Throws std::runtime_error when `status` reports a failure.
 inline void Check(const ISC_STATUS* status) {
   if (status[0] == 1 && status[1] != 0) throw std::runtime_error(IscStatusText(status));
+}
+
+// The benchmarks' login: an embedded engine ignores the password, a server checks it.
+inline constexpr char kBenchUser[] = "SYSDBA";
+inline constexpr char kBenchPassword[] = "masterkey";
+
+// Attaches to `location` (a file, or "host/port:path" through a server) as the benchmarks' user.
+inline isc_db_handle AttachBench(const std::string& location) {
+  const char dpb[] = {isc_dpb_version1,
+                      isc_dpb_user_name,
+                      6,
+                      'S',
+                      'Y',
+                      'S',
+                      'D',
+                      'B',
+                      'A',
+                      isc_dpb_password,
+                      9,
+                      'm',
+                      'a',
+                      's',
+                      't',
+                      'e',
+                      'r',
+                      'k',
+                      'e',
+                      'y'};
+  ISC_STATUS_ARRAY st{};
+  isc_db_handle db = 0;
+  isc_attach_database(st, 0, location.c_str(), &db, sizeof dpb, dpb);
+  Check(st);
+  return db;
 }
 
 // Runs `sql` without parameters in a transaction of its own on `db`, committed; rolled back and

@@ -1,4 +1,4 @@
-#include "bench/cached_open/bench_database.h"
+#include "bench/common/bench_database.h"
 
 #include <ibase.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/cached_open/isc_check.h"
+#include "bench/common/isc_check.h"
 
 namespace {
 
@@ -41,13 +41,11 @@ std::int64_t CountRows(isc_db_handle& db) {
 
 }  // namespace
 
-void EnsureBenchDatabase(const std::string& path, std::int64_t rows) {
+void EnsureBenchDatabase(const std::string& location, const std::string& path, std::int64_t rows) {
   ISC_STATUS_ARRAY st{};
   isc_db_handle db = 0;
-  const char dpb[] = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
   if (std::filesystem::exists(path)) {
-    isc_attach_database(st, 0, path.c_str(), &db, sizeof dpb, dpb);
-    Check(st);
+    db = AttachBench(location);
     const std::int64_t have = CountRows(db);
     isc_detach_database(st, &db);
     if (have == rows) return;
@@ -55,7 +53,8 @@ void EnsureBenchDatabase(const std::string& path, std::int64_t rows) {
   }
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   isc_tr_handle tr = 0;
-  const std::string create = "CREATE DATABASE '" + path + "' USER 'SYSDBA' PAGE_SIZE 16384";
+  const std::string create = "CREATE DATABASE '" + location + "' USER '" + kBenchUser +
+                             "' PASSWORD '" + kBenchPassword + "' PAGE_SIZE 16384";
   isc_dsql_execute_immediate(st, &db, &tr, 0, create.c_str(), SQL_DIALECT_V6, nullptr);
   Check(st);
   try {

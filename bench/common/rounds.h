@@ -1,0 +1,86 @@
+// Timing the rounds of a benchmark: how long a call takes on the clock and in processor time,
+// and the two sides of a comparison run in alternation, summed up by their medians.
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Seconds `f` takes.
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time `f` takes, on the clock and in processor time of this process (which other programs on
+// a busy machine do not inflate; a server's share is not in it).
+struct Timing {
+  double seconds = 0;
+  double cpuSeconds = 0;
+};
+template <typename F>
+Timing Measure(F&& f) {
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
+  const double cpuStart = cpu();
+  Timing t;
+  t.seconds = Seconds(f);
+  t.cpuSeconds = cpu() - cpuStart;
+  return t;
+}
+
+// One side of a comparison: its name and a round of it, which answers the part it timed.
+struct Side {
+  const char* name;
+  std::function<Timing()> round;
+};
+
+struct Comparison {
+  double measuredSeconds = 0;   // median on the clock
+  double yardstickSeconds = 0;  // median on the clock
+  double ratio = 0;             // the measured side's median over the yardstick's, on the clock
+  double cpuRatio = 0;          // the same in processor time
+};
+
+// Runs `rounds` rounds of both sides, the one going first changing every round so that neither
+// always meets the caches the other left, and prints each round, the medians and the processor-time
+// ratio. `measured` is compared with `yardstick`.
+inline Comparison Alternate(int rounds, const Side& measured, const Side& yardstick) {
+  std::vector<double> wall[2], cpu[2];
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < 2; ++k) {
+      const int side = (round + k) % 2;
+      const Timing t = (side == 0 ? measured : yardstick).round();
+      wall[side].push_back(t.seconds);
+      cpu[side].push_back(t.cpuSeconds);
+    }
+    std::printf("round %d: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", round + 1,
+                measured.name, wall[0].back(), cpu[0].back(), yardstick.name, wall[1].back(),
+                cpu[1].back());
+    std::fflush(stdout);
+  }
+  std::printf("median: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", measured.name,
+              Median(wall[0]), Median(cpu[0]), yardstick.name, Median(wall[1]), Median(cpu[1]));
+  Comparison c;
+  c.measuredSeconds = Median(wall[0]);
+  c.yardstickSeconds = Median(wall[1]);
+  c.ratio = Median(wall[0]) / Median(wall[1]);
+  c.cpuRatio = Median(cpu[0]) / Median(cpu[1]);
+  std::printf("cpu ratio %.3f\n", c.cpuRatio);
+  return c;
+}
