@@ -9,14 +9,17 @@ namespace {
 class ProgramCommands final : public WindowCommands {
  public:
   ProgramCommands(PostingWindow& window, UiServices& ui, TPostingDataModule& data,
-                  const FormatSettings& settings)
+                  const FormatSettings& settings, PostingRecorder record)
       : window_(window),
         ui_(ui),
         data_(data),
         settings_(settings),
+        record_(std::move(record)),
         adjustments_(window, data.CAjuste(), data.CTarifas(), settings) {}
 
-  void PostingRun() override { RunPosting(window_, ui_, data_.CRepArticulos(), settings_); }
+  void PostingRun() override {
+    RunPosting(window_, ui_, data_.CRepArticulos(), settings_, record_);
+  }
   void SaveAdjustmentsBeforePosting() override { adjustments_.SaveBeforePosting(); }
   void OpenOrSaveAdjustments() override { adjustments_.PrepareOrSave(); }
 
@@ -25,6 +28,7 @@ class ProgramCommands final : public WindowCommands {
   UiServices& ui_;
   TPostingDataModule& data_;
   const FormatSettings& settings_;
+  PostingRecorder record_;
   AdjustmentFactorRows adjustments_;
 };
 
@@ -32,6 +36,7 @@ class ProgramCommands final : public WindowCommands {
 
 std::unique_ptr<WindowCommands> MakeProgramCommands(PostingWindow& window, UiServices& ui,
                                                     TPostingDataModule& data,
-                                                    const FormatSettings& settings) {
-  return std::make_unique<ProgramCommands>(window, ui, data, settings);
+                                                    const FormatSettings& settings,
+                                                    PostingRecorder record) {
+  return std::make_unique<ProgramCommands>(window, ui, data, settings, std::move(record));
 }
