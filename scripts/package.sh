@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the program into build/package/ and checks it: the files it
-# installs, its control fields and dependencies, the desktop entry and the metainfo.
+# installs, its control fields and dependencies, the desktop entry and the metainfo, a manual page
+# for every program, and lintian.
 #   scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh contabiliza-contado db_firebird
+scripts/build.sh contabiliza-contado db_firebird packaged_documents
 rm -rf build/package
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/package/contabiliza-contado_*.deb)
@@ -25,7 +26,10 @@ for expected in \
   /usr/share/applications/com.kvn.ContabilizaContado.desktop \
   /usr/share/icons/hicolor/scalable/apps/com.kvn.ContabilizaContado.svg \
   /usr/share/metainfo/com.kvn.ContabilizaContado.metainfo.xml \
-  /usr/share/doc/contabiliza-contado/README.md; do
+  /usr/share/doc/contabiliza-contado/README.md \
+  /usr/share/doc/contabiliza-contado/copyright \
+  /usr/share/doc/contabiliza-contado/changelog.gz \
+  /usr/share/lintian/overrides/contabiliza-contado; do
   grep -qx "$expected" <<<"$files" || fail "the package does not install $expected"
 done
 # Nothing of the build tree, nor test programs, in the package.
@@ -53,6 +57,15 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/com.kvn.ContabilizaContado.metainfo.xml" ||
     fail "the metainfo does not validate"
 fi
+
+# Every program has its manual page (how they render is checked against the sources by the tests).
+for program in $(grep '^/usr/bin/.' <<<"$files"); do
+  grep -qx "/usr/share/man/man1/$(basename "$program").1.gz" <<<"$files" ||
+    fail "no manual page for $program"
+done
+
+# No error nor warning; the overrides the package carries say why each is not mended.
+lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
 if ((failures > 0)); then
   echo "package check: $failures failed" >&2
