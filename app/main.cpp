@@ -4,7 +4,7 @@
 #include "app/app_title.h"
 #include "app/posting_form.h"
 #include "app/qt_ui_services.h"
-#include "app/system_format_settings.h"
+#include "config/system_format_settings.h"
 #include "app/termination_signals.h"
 #include "db/sql/sql_connection.h"
 

@@ -20,7 +20,7 @@
 #include "app/date_picker.h"
 #include "app/posting_form.h"
 #include "app/posting_form_definition.h"
-#include "app/system_format_settings.h"
+#include "config/system_format_settings.h"
 #include "datamodule/posting_data_module.h"
 
 namespace {

@@ -133,6 +133,24 @@ std::string BcdToStr(const TBcd& bcd, char decimalSeparator) {
   return text;
 }
 
+std::string BcdToFixedStr(const TBcd& bcd, int scale, char decimalSeparator) {
+  DecimalNumber n = Unpack(bcd);
+  RoundDecimal(n, -scale);
+  CanonicaliseDecimal(n);
+  // After rounding the value is a whole number of 10^-scale: `units` of them.
+  std::string units = n.digits.empty() ? "0" : n.digits;
+  if (!n.digits.empty()) units.append(static_cast<size_t>(n.exponent + scale), '0');
+  const auto decimals = static_cast<size_t>(scale);
+  if (units.size() <= decimals) units.insert(0, decimals + 1 - units.size(), '0');
+  std::string text = n.negative ? "-" : "";
+  text += units.substr(0, units.size() - decimals);
+  if (decimals > 0) {
+    text += decimalSeparator;
+    text += units.substr(units.size() - decimals);
+  }
+  return text;
+}
+
 TBcd CurrencyToBcd(Currency value) {
   DecimalNumber n;
   ParseDecimal(std::to_string(value.Raw()) + "E-4", '.', true, n);

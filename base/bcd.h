@@ -47,6 +47,10 @@ TBcd StrToBcd(std::string_view text, char decimalSeparator);
 // General format: no thousands separators, leading zeros, trailing fractional zeros and a
 // trailing separator dropped; "-" for negatives; "0" for zero. 0.8000 -> "0.8", 19.0000 -> "19".
 std::string BcdToStr(const TBcd& bcd, char decimalSeparator);
+// Fixed format: exactly `scale` decimals (rounded halves away from zero, or padded with zeros),
+// at least one integer digit, "-" for negatives, no separator when `scale` is 0. 32900 at scale
+// 2 -> "32900.00". REQUIRES: 0 <= scale <= 32.
+std::string BcdToFixedStr(const TBcd& bcd, int scale, char decimalSeparator);
 
 // Exact: precision 19 (or fewer digits), scale 4.
 TBcd CurrencyToBcd(Currency value);

@@ -7,9 +7,16 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Appends `bytes` to the file at `path`, creating it (empty, then the bytes) when absent. Answers
-// false, and writes nothing, when the file cannot be opened for writing: its folder is missing,
-// access is denied, the path is a folder, or another program holds the file without sharing
-// (an exclusive lock). Never throws.
-bool AppendToFile(const std::string& path, std::string_view bytes) noexcept;
+// the reason, and writes nothing, when the file cannot be opened for writing: its folder is
+// missing, access is denied, the path is a folder, or another program holds the file without
+// sharing (an exclusive lock; std::errc::device_or_resource_busy on POSIX); an empty error code
+// when the bytes were appended. Never throws.
+std::error_code AppendToFileReporting(const std::string& path, std::string_view bytes) noexcept;
+
+// AppendToFileReporting for a writer that needs no reason: true when the bytes were appended.
+inline bool AppendToFile(const std::string& path, std::string_view bytes) noexcept {
+  return !AppendToFileReporting(path, bytes);
+}

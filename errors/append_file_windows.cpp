@@ -51,32 +51,40 @@ class ByteLock {
   bool held_ = false;
 };
 
+std::error_code LastError() {
+  return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
 }  // namespace
 
-bool AppendToFile(const std::string& path, std::string_view bytes) noexcept {
+std::error_code AppendToFileReporting(const std::string& path, std::string_view bytes) noexcept {
   try {
-    if (bytes.size() > std::numeric_limits<DWORD>::max()) return false;
+    if (bytes.size() > std::numeric_limits<DWORD>::max()) {
+      return std::make_error_code(std::errc::file_too_large);
+    }
     const std::filesystem::path file_path = PathFromUtf8(path);
     // A read-only file is refused whoever asks, even where the file system would let the open
     // through (Wine run as root writes through the Unix file, whose modes root ignores).
     const DWORD attributes = ::GetFileAttributesW(file_path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-      return false;
+      return {ERROR_ACCESS_DENIED, std::system_category()};
     }
     // Sharing everything: other copies of the program append at the same time.
     const FileHandle file(::CreateFileW(file_path.c_str(), FILE_APPEND_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
+    if (!file.valid()) return LastError();
     const ByteLock notHeldExclusively(file.get(), kLastByte, LOCKFILE_FAIL_IMMEDIATELY);
-    if (!notHeldExclusively.held()) return false;
+    if (!notHeldExclusively.held()) return LastError();
     const ByteLock turn(file.get(), kLastByte - 1, LOCKFILE_EXCLUSIVE_LOCK);
-    if (!turn.held()) return false;
+    if (!turn.held()) return LastError();
     DWORD written = 0;
     const auto size = static_cast<DWORD>(bytes.size());
-    return ::WriteFile(file.get(), bytes.data(), size, &written, nullptr) && written == size;
+    if (!::WriteFile(file.get(), bytes.data(), size, &written, nullptr)) return LastError();
+    if (written != size) return std::make_error_code(std::errc::io_error);
+    return {};
   } catch (...) {
     // Converting the path may allocate; an entry is lost rather than the caller stopped.
-    return false;
+    return std::make_error_code(std::errc::not_enough_memory);
   }
 }

@@ -1,22 +1,37 @@
 #include "posting/posting_run.h"
 
+#include <exception>
+
 #include "data/client/client_dataset.h"
-#include "posting/posting_statement.h"
+#include "errors/failure_message.h"
+#include "posting/posting_call.h"
 
 void RunPosting(PostingWindow& window, UiServices& ui, TClientDataSet& postingRows,
-                const FormatSettings& settings) {
+                const FormatSettings& settings, const PostingRecorder& record) {
+  PostingOutcome outcome{.started = std::chrono::system_clock::now()};
   window.ShowBanner(kPostingBanner);
-  const std::string statement =
-      PostingStatement(window.StartDate(), window.EndDate(), window.Prefix(), settings);
-  // A fresh open executes the new text on a freshly prepared statement. The procedure's work
-  // is committed by the driver as the statement completes; no transaction is begun here.
-  postingRows.Close();
-  postingRows.SetCommandText(statement);
-  postingRows.Open();
+  outcome.prefix = window.Prefix();
+  outcome.start_date = window.StartDate();
+  outcome.end_date = window.EndDate();
+  try {
+    outcome.rows = CallPostingProcedure(postingRows, outcome.start_date, outcome.end_date,
+                                        outcome.prefix, settings);
+  } catch (...) {
+    outcome.error = FailureMessage(std::current_exception());
+    // The failure itself is what the user is shown; a record that cannot keep it adds nothing.
+    RecordOutcome(record, outcome);
+    throw;
+  }
+  // Only whether rows came back counts: the procedure returns one per journal entry written.
+  outcome.result = outcome.rows.empty() ? PostingResult::kNothing : PostingResult::kPosted;
+  const std::string notRecorded = RecordOutcome(record, outcome);
   window.HideBanner();
   ui.RepaintNow();
-  // Only whether rows came back counts: the procedure returns one per journal entry written.
-  if (postingRows.IsEmpty()) ui.ShowInformation(kNothingPosted);
+  if (outcome.result == PostingResult::kNothing) {
+    ui.ShowInformation(kNothingPosted);
+  } else if (!notRecorded.empty()) {
+    ui.ShowInformation(kPostingNotRecorded + notRecorded);
+  }
   postingRows.Close();
   window.CloseWindow();
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh contabiliza-contado db_firebird packaged_documents
+scripts/build.sh contabiliza-contado contabiliza-contado-contabilizar db_firebird packaged_documents
 rm -rf build/package
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/package/contabiliza-contado_*.deb)

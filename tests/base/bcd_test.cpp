@@ -128,6 +128,24 @@ TEST(Bcd, NormalisesToPrecisionAndScale) {
   EXPECT_THROW(NormalizeBcd(StrToBcd("123456789012", '.'), 15, 4), EOverflow);
 }
 
+TEST(Bcd, WritesFixedDecimals) {
+  struct Case {
+    const char* in;
+    int scale;
+    char sep;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"32900", 2, '.', "32900.00"},  {"0.8", 4, '.', "0.8000"},   {"0.05", 2, ',', "0,05"},
+      {"-1.235", 2, '.', "-1.24"},    {"-0.004", 2, '.', "0.00"},  {"0", 3, '.', "0.000"},
+      {"1234.5", 0, '.', "1235"},     {"100", 0, '.', "100"},      {"0.0001", 4, '.', "0.0001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(BcdToFixedStr(StrToBcd(c.in, '.'), c.scale, c.sep), c.out);
+  }
+}
+
 TEST(Bcd, ConvertsToAndFromNumbers) {
   EXPECT_EQ(BcdToCurrency(StrToBcd("0.8", '.')).Raw(), 8000);
   EXPECT_EQ(BcdToCurrency(StrToBcd("-1.23455", '.')).Raw(), -12346);

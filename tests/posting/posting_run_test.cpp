@@ -1,8 +1,12 @@
 // The posting run in the real window on embedded company databases, started with F2 as a user
 // would: what reaches the database, what the user is told, and what a failure leaves behind.
 #include <QDateEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
 
 #include "data/client/client_dataset.h"
 #include "datamodule/posting_data_module.h"
@@ -19,6 +23,16 @@ class PostingRunTest : public PostingFormTest {
 
   RecordingPostingForm& Connected(const FormatSettings& settings = FormatSettings::Default()) {
     return OpenConnected(database_.Folder(), settings);
+  }
+
+  // The lines of the posting record, parsed.
+  std::vector<QJsonObject> RecordLines() const {
+    std::vector<QJsonObject> lines;
+    std::ifstream record(install_dir_ / "CONTABILIZACIONES.jsonl");
+    for (std::string line; std::getline(record, line);) {
+      lines.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
+    }
+    return lines;
   }
 
   void Period(RecordingPostingForm& form, QDate start, QDate end, const char* prefix) {
@@ -65,6 +79,18 @@ TEST_F(PostingRunTest, F2PostsTheCashSalesOfThePrefixAndPeriodAndClosesTheWindow
                 "F.FACT_FECHA = A.ASIE_FECHA AND D.FADE_PORC_IVA = A.ASIE_PORC_IVA)"),
             "0");
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(DISTINCT ASIE_PORC_IVA) FROM ASIENTO"), "3");
+  // The record keeps who posted what from where, and every entry the procedure returned.
+  const std::vector<QJsonObject> record = RecordLines();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0]["origen"].toString(), "ventana");
+  EXPECT_EQ(record[0]["usuario"].toString(), "SYSDBA");
+  EXPECT_EQ(record[0]["servidor"].toString().toStdString(), database_.Folder());
+  EXPECT_EQ(record[0]["compania"].toString(), "01");
+  EXPECT_EQ(record[0]["prefijo"].toString(), "CAJ1");
+  EXPECT_EQ(record[0]["hasta"].toString(), "2026-10-31");
+  EXPECT_EQ(record[0]["resultado"].toString(), "contabilizado");
+  EXPECT_EQ(std::to_string(record[0]["filas"].toArray().size()),
+            database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FACTOR <> "
                 "DECODE(CAST(ASIE_PORC_IVA AS INTEGER), 19, 0.8, 5, 0.9, 1)"),
             "0");
@@ -161,6 +187,9 @@ TEST_F(PostingRunTest, AFailedCallLeavesTheWindowReadyForAnotherF2) {
   EXPECT_EQ(form.BannerCaption(), kPostingBanner);
   EXPECT_FALSE(form.Data().CRepArticulos().Active());
   EXPECT_FALSE(std::filesystem::exists(install_dir_ / "ERRORES.TXT"));
+  ASSERT_EQ(RecordLines().size(), 1u);
+  EXPECT_EQ(RecordLines()[0]["resultado"].toString(), "error");
+  EXPECT_TRUE(RecordLines()[0]["error"].toString().contains("Contabilidad cerrada"));
 
   form.Talvora().Close();  // the embedded database is free for the fix
   database_.Execute("DROP TRIGGER CERRADO;");
@@ -172,6 +201,24 @@ TEST_F(PostingRunTest, AFailedCallLeavesTheWindowReadyForAnotherF2) {
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1"),
             database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_PREFIJO = 'CAJ1' AND "
                 "FACT_FORMA_PAGO = 'CO' AND FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31'"));
+}
+
+// The posting stands when its record line cannot be written: the user is told why, and the
+// window closes as after any posting.
+TEST_F(PostingRunTest, APostingTheRecordCannotKeepIsToldAndStands) {
+  std::filesystem::create_directory(install_dir_ / "CONTABILIZACIONES.jsonl");
+  RecordingPostingForm& form = Connected();
+  Period(form, kOctober1, kOctober31, "DOM");
+  PressKey(Qt::Key_F2);
+  EXPECT_EQ(ui_.Texts("information"),
+            std::vector<std::string>{kPostingNotRecorded +
+                                     std::generic_category().message(EISDIR)});
+  EXPECT_FALSE(form.isVisible());
+  form_.reset();
+  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND "
+                               "FACT_PREFIJO = 'DOM' AND FACT_FORMA_PAGO = 'CO' AND "
+                               "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31'"),
+            "0");
 }
 
 // Before any connection F2 tries the location stored with the window (a Windows path, which

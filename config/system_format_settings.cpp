@@ -1,4 +1,4 @@
-#include "app/system_format_settings.h"
+#include "config/system_format_settings.h"
 
 #include <cctype>
 #include <string>

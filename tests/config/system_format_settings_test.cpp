@@ -1,6 +1,6 @@
 // The regional settings read from a locale, and the date pickers' display format made from
 // them: both must write a date exactly as the settings' own formatting does.
-#include "app/system_format_settings.h"
+#include "config/system_format_settings.h"
 
 #include <gtest/gtest.h>
 

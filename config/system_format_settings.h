@@ -1,5 +1,5 @@
-// The regional settings of the user, read once at start-up, and the date picker's display
-// format derived from them.
+// The regional settings of the user, read once at start-up by the window and by the command,
+// and the date pickers' display format derived from them.
 #pragma once
 
 #include <QLocale>

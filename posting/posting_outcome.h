@@ -1,0 +1,32 @@
+// PostingOutcome: what posting one prefix left behind, as the posting record keeps it; and the
+// recorder through which a posting hands it on.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "base/date_time.h"
+#include "posting/posted_rows.h"
+
+enum class PostingResult {
+  kPosted,   // the procedure returned rows: entries were written
+  kNothing,  // it returned none
+  kFailed,   // the call failed (connection, procedure, server)
+};
+
+struct PostingOutcome {
+  std::chrono::system_clock::time_point started;  // when the run began
+  std::string prefix{};                           // as sent
+  TDateTime start_date = 0;
+  TDateTime end_date = 0;
+  PostingResult result = PostingResult::kFailed;
+  std::string error{};  // kFailed: the failure's message
+  PostedRows rows{};    // what the procedure returned
+};
+
+// Keeps an outcome: answers "" when it was kept, otherwise why it could not be.
+using PostingRecorder = std::function<std::string(const PostingOutcome&)>;
+
+// `record`(outcome), never throwing: a recorder that throws answers the failure's message.
+std::string RecordOutcome(const PostingRecorder& record, const PostingOutcome& outcome) noexcept;

@@ -1,0 +1,300 @@
+// The program contabiliza-contado-contabilizar as a scheduled job runs it, on throw-away company
+// databases: embedded, and through the test run's Firebird server. What it posts, prints, records
+// and logs, and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/suite_settings.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+QJsonObject Parsed(const std::string& line) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+}
+
+std::vector<QJsonObject> JsonLines(const std::string& text) {
+  std::vector<QJsonObject> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(Parsed(line));
+  return lines;
+}
+
+constexpr char kPendingOctober[] =
+    "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_FORMA_PAGO = 'CO' AND "
+    "FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31' AND FACT_PREFIJO = ";
+constexpr char kPosted[] = "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1";
+
+class PostingCommandTest : public testing::Test {
+ protected:
+  // The first server entry names the database's folder: embedded, or through the server.
+  explicit PostingCommandTest(bool throughServer = false)
+      : database_(TestDatabase::Contents::kDemo), install_(database_.Folder()) {
+    settings_.SetDirectorio(install_.string());
+    std::ofstream(install_ / "SERVIDORES.cfg")
+        << (throughServer ? test_server::Location(install_.string()) : install_.string())
+        << "\r\notro:/srv\r\n";
+    WritePasswordFile(throughServer ? std::string(test_server::kPassword) + "\n" : "demo\n",
+                      fs::perms(0600));
+  }
+
+  void WritePasswordFile(const std::string& bytes, fs::perms perms) const {
+    std::ofstream(password_file_, std::ios::binary) << bytes;
+    fs::permissions(password_file_, perms);
+  }
+
+  // The shell text that runs the program with `args` and `env` (assignments), its output and
+  // status into files named after `name`.
+  std::string CommandText(const std::string& args, const std::string& env,
+                          const std::string& name) const {
+    const fs::path base = output_.path() / name;
+    return "env -u CONTABILIZA_CLAVE " + env + " " + PROGRAM + " " + args + " >" + base.string() +
+           ".out 2>" + base.string() + ".err; echo $? >" + base.string() + ".status";
+  }
+  Ran Result(const std::string& name) const {
+    const fs::path base = output_.path() / name;
+    return {std::stoi(Contents(base.string() + ".status")), Contents(base.string() + ".out"),
+            Contents(base.string() + ".err")};
+  }
+  // Runs the program to its end. Usual options first, so that `args` may add to them; without
+  // `env` the password is in the password file.
+  Ran Command(const std::string& args, const std::string& env = "") const {
+    const std::string all = "--compania 01 --usuario SYSDBA " +
+                            (env.empty() ? "--clave-archivo " + password_file_.string() : "") +
+                            " " + args;
+    EXPECT_EQ(std::system(CommandText(all, env, "run").c_str()), 0);
+    return Result("run");
+  }
+
+  std::vector<QJsonObject> Record() const {
+    return JsonLines(Contents(install_ / "CONTABILIZACIONES.jsonl"));
+  }
+
+  TestDatabase database_;
+  fs::path install_;
+  SuiteSettings settings_;
+  TempFolder output_{"command-output"};
+  fs::path password_file_ = output_.path() / "clave";
+};
+
+TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string env;
+    int status;
+    const char* shown;  // in the output, or in the failure output when the status is 2 or 3
+    int recorded;       // record lines added
+  };
+  const std::string october = " --desde 2026-10-01 --hasta 2026-10-31";
+  const Case cases[] = {
+      {"usage error", "--prefijo CAJ1 --formato xml", "", 2, "formato desconocido: xml", 0},
+      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", 2,
+       "la entrada de servidor \"nada:/srv\" no está en", 0},
+      {"one prefix", "--prefijo CAJ1" + october, "", 0,
+       "Prefijo CAJ1:\nASIENTO  FECHA       PREFIJO_VENTA  PORC_IVA  FACTOR     VENTAS", 1},
+      {"nothing left", "--prefijo CAJ1" + october, "", 1, "Prefijo CAJ1: nada que contabilizar\n",
+       1},
+      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", 1,
+       "Prefijo CAJ2:\nASIENTO", 2},
+      {"password from the environment", "--prefijo DOM --desde 2026-10-01 --hasta 2026-10-01",
+       "CONTABILIZA_CLAVE=demo", 0, "Prefijo DOM:", 1},
+      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", 3,
+       "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string posted = database_.QueryOne(kPosted);
+    const std::size_t lines = Record().size();
+    const Ran run = Command(c.args, c.env);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE((c.status >= 2 ? run.err : run.out).find(c.shown), std::string::npos)
+        << run.out << run.err;
+    EXPECT_EQ(Record().size(), lines + static_cast<std::size_t>(c.recorded));
+    // Statuses 0 and 1 with two prefixes posted something; the others nothing.
+    EXPECT_EQ(database_.QueryOne(kPosted) != posted,
+              c.status == 0 || (c.status == 1 && c.recorded == 2));
+  }
+  EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
+  // Failures are in the error log too, in its own line format, by the database user.
+  const std::string log = Contents(install_ / "ERRORES.TXT");
+  EXPECT_NE(log.find(",SYSDBA,contabiliza-contado-contabilizar: prefijo CAJ1: dbExpress Error"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(",SYSDBA,contabiliza-contado-contabilizar: la entrada de servidor"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(PostingCommandTest, RecordLinesOfAPostingOfNothingPostedAndOfAFailure) {
+  struct Case {
+    std::string args;
+    const char* resultado;
+    bool rows;
+  };
+  const Case cases[] = {
+      {"--prefijo CAJ1 --desde 2026-10-01 --hasta 2026-10-02", "contabilizado", true},
+      {"--prefijo CAJ1 --desde 2026-10-01 --hasta 2026-10-02", "nada", false},
+      {"--prefijo CAJ1 --desde 2026-10-01 --hasta 2026-10-02 --compania 99", "error", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resultado);
+    const Ran run = Command(c.args + " --formato json");
+    const std::vector<QJsonObject> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0], Record().back());  // what is printed is what is recorded
+    const QJsonObject& o = lines[0];
+    QStringList keys = {"compania", "desde",   "fecha",     "filas",    "hasta",
+                        "origen",   "prefijo", "resultado", "servidor", "usuario"};
+    if (std::string(c.resultado) == "error") keys << "error";
+    keys.sort();
+    EXPECT_EQ(o.keys(), keys);
+    EXPECT_TRUE(QDateTime::fromString(o["fecha"].toString(), Qt::ISODate).isValid());
+    EXPECT_EQ(o["origen"].toString(), "comando");
+    EXPECT_EQ(o["servidor"].toString().toStdString(), install_.string());
+    EXPECT_EQ(o["desde"].toString(), "2026-10-01");
+    EXPECT_EQ(o["hasta"].toString(), "2026-10-02");
+    EXPECT_EQ(o["resultado"].toString(), c.resultado);
+    const QJsonArray rows = o["filas"].toArray();
+    EXPECT_EQ(!rows.isEmpty(), c.rows);
+    if (!c.rows) continue;
+    EXPECT_EQ(std::to_string(rows.size()), database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
+    const QJsonObject row = rows.first().toObject();
+    EXPECT_EQ(row.keys(), (QStringList{"ASIENTO", "BASE", "FACTOR", "FACTURAS", "FECHA", "IVA",
+                                       "PORC_IVA", "PREFIJO_VENTA", "TOTAL", "VENTAS"}));
+    EXPECT_EQ(row["FECHA"].toString(), "2026-10-01");
+    EXPECT_EQ(row["PREFIJO_VENTA"].toString(), "CAJ1");
+    EXPECT_TRUE(row["ASIENTO"].isDouble() && row["FACTURAS"].toInteger() > 0);
+    EXPECT_EQ(row["PORC_IVA"].toString(), "0.0000");
+    EXPECT_EQ(row["FACTOR"].toString(), "1.0000");
+    const std::string sold = row["VENTAS"].toString().toStdString();
+    EXPECT_EQ(database_.QueryOne("SELECT ASIE_VENTAS FROM ASIENTO WHERE ASIE_ID = " +
+                                 std::to_string(row["ASIENTO"].toInteger())),
+              sold);
+    EXPECT_EQ(sold.size() - sold.find('.'), 3u) << sold;  // the column's two decimals
+  }
+}
+
+TEST_F(PostingCommandTest, YesterdayAndTodayAreTheLocalDays) {
+  const std::string yesterday =
+      QDate::currentDate().addDays(-1).toString(Qt::ISODate).toStdString();
+  const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  database_.Execute("UPDATE FACTURA SET FACT_FECHA = '" + today +
+                    "' WHERE FACT_PREFIJO = 'DOM' AND FACT_FECHA = '2026-11-02';"
+                    "UPDATE FACTURA SET FACT_FECHA = '" +
+                    yesterday + "' WHERE FACT_PREFIJO = 'DOM' AND FACT_FECHA = '2026-11-03';");
+  const std::string pending =
+      "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_FORMA_PAGO = 'CO' AND "
+      "FACT_PREFIJO = 'DOM' AND FACT_FECHA IN ('" +
+      yesterday + "', '" + today + "')";
+  ASSERT_NE(database_.QueryOne(pending), "0");
+
+  const Ran run = Command("--prefijo DOM --desde ayer --hasta hoy --formato json");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(database_.QueryOne(pending), "0");
+  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND "
+                               "NOT (FACT_PREFIJO = 'DOM' AND FACT_FECHA IN ('" +
+                               yesterday + "', '" + today + "'))"),
+            "0");
+  EXPECT_EQ(Record().back()["desde"].toString().toStdString(), yesterday);
+  EXPECT_EQ(Record().back()["hasta"].toString().toStdString(), today);
+  // Both dates default to today, and today's sales are posted.
+  const Ran again = Command("--prefijo DOM");
+  EXPECT_EQ(again.status, 1) << again.err;
+  EXPECT_EQ(Record().back()["desde"].toString().toStdString(), today);
+}
+
+TEST_F(PostingCommandTest, APostingTheRecordCannotKeepEndsWithStatus4) {
+  fs::create_directory(install_ / "CONTABILIZACIONES.jsonl");
+  const Ran run = Command("--prefijo DOM --desde 2026-10-01 --hasta 2026-10-31");
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("prefijo DOM: Las facturas se contabilizaron, pero no se pudo escribir "
+                         "CONTABILIZACIONES.jsonl: "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("Prefijo DOM:\nASIENTO"), std::string::npos);
+  EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'DOM'"), "0");
+}
+
+TEST_F(PostingCommandTest, APasswordFileOthersMayReadIsRefusedBeforeConnecting) {
+  WritePasswordFile("demo\n", fs::perms(0644));
+  const Ran run = Command("--prefijo DOM --desde 2026-10-01 --hasta 2026-10-31");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("pueden leerlo el grupo u otros usuarios"), std::string::npos);
+  EXPECT_EQ(database_.QueryOne(kPosted), "0");
+  EXPECT_FALSE(fs::exists(install_ / "CONTABILIZACIONES.jsonl"));
+}
+
+// Through the server, where the password counts and several commands run at once.
+class PostingCommandServerTest : public PostingCommandTest {
+ protected:
+  PostingCommandServerTest() : PostingCommandTest(true) {}
+};
+
+TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoiceOnce) {
+  const std::string args = "--compania 01 --usuario SYSDBA --clave-archivo " +
+                           password_file_.string() +
+                           " --prefijo CAJ1 --prefijo DOM --desde 2026-10-01 --hasta 2026-10-31 "
+                           "--formato json";
+  const std::string both =
+      "(" + CommandText(args, "", "a") + ") & (" + CommandText(args, "", "b") + ") & wait";
+  ASSERT_EQ(std::system(("bash -c '" + both + "'").c_str()), 0);
+  const Ran a = Result("a"), b = Result("b");
+  EXPECT_EQ(std::min(a.status, b.status), 0) << a.err << b.err;
+  EXPECT_EQ(std::max(a.status, b.status), 1) << a.err << b.err;
+  // Every October cash invoice of both prefixes posted, each day of a prefix by one run only, and
+  // every entry in the record once.
+  EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
+  EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'DOM'"), "0");
+  long long recordedEntries = 0, recordedInvoices = 0;
+  for (const QJsonObject& line : Record()) {
+    for (const QJsonValue& row : line["filas"].toArray()) {
+      ++recordedEntries;
+      recordedInvoices += row["FACTURAS"].toInteger();
+    }
+  }
+  EXPECT_EQ(Record().size(), 4u);
+  EXPECT_EQ(std::to_string(recordedEntries), database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"));
+  EXPECT_EQ(std::to_string(recordedInvoices),
+            database_.QueryOne("SELECT SUM(ASIE_FACTURAS) FROM ASIENTO"));
+  EXPECT_EQ(database_.QueryOne(
+                "SELECT COUNT(*) FROM FACTURA F WHERE F.FACT_CONTABILIZADA = 1 AND NOT EXISTS "
+                "(SELECT 1 FROM ASIENTO A WHERE A.ASIE_LOTE = F.FACT_LOTE AND "
+                "A.ASIE_FECHA = F.FACT_FECHA)"),
+            "0");
+  EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA F WHERE (SELECT COUNT(DISTINCT "
+                               "A.ASIE_LOTE) FROM ASIENTO A WHERE A.ASIE_FECHA = F.FACT_FECHA AND "
+                               "A.ASIE_PREFIJO = F.FACT_PREFIJO) > 1"),
+            "0");
+
+  // A password the server refuses: each prefix fails, nothing is posted.
+  WritePasswordFile("otra\n", fs::perms(0600));
+  const Ran refused = Command("--prefijo CAJ2 --desde 2026-10-01 --hasta 2026-10-31");
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_NE(refused.err.find("prefijo CAJ2: "), std::string::npos) << refused.err;
+  EXPECT_EQ(Record().back()["resultado"].toString(), "error");
+}
+
+}  // namespace
