@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the program into build/package/ and checks it: the files it
 # installs, its control fields and dependencies, the desktop entry and the metainfo, a manual page
-# for every program, and lintian.
+# for every program, the example systemd units (against the package's own files), and lintian.
 #   scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for expected in \
   /usr/bin/contabiliza-contado \
   /usr/bin/contabiliza-contado-crear-empresa \
+  /usr/bin/contabiliza-contado-contabilizar \
   /usr/lib/contabiliza-contado/libcontabiliza_fbdriver.so \
   /usr/share/contabiliza-contado/sql/schema.sql \
   /usr/share/contabiliza-contado/sql/procedure.sql \
@@ -29,13 +30,16 @@ for expected in \
   /usr/share/doc/contabiliza-contado/README.md \
   /usr/share/doc/contabiliza-contado/copyright \
   /usr/share/doc/contabiliza-contado/changelog.gz \
+  /usr/share/doc/contabiliza-contado/examples/contabiliza-contado-contabilizar.service \
+  /usr/share/doc/contabiliza-contado/examples/contabiliza-contado-contabilizar.timer \
   /usr/share/lintian/overrides/contabiliza-contado; do
   grep -qx "$expected" <<<"$files" || fail "the package does not install $expected"
 done
 # Nothing of the build tree, nor test programs, in the package.
 grep -q "/tests/\|/build" <<<"$files" && fail "the package holds build or test files"
 
-if dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/contabiliza-contado/libcontabiliza_fbdriver.so ./usr/bin/contabiliza-contado |
+if dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/contabiliza-contado/libcontabiliza_fbdriver.so ./usr/bin/contabiliza-contado \
+  ./usr/bin/contabiliza-contado-contabilizar |
   grep -aq "$(pwd)/build"; then
   fail "an installed file names the build folder"
 fi
@@ -58,11 +62,24 @@ if command -v appstreamcli >/dev/null; then
     fail "the metainfo does not validate"
 fi
 
+version=$("$unpacked/usr/bin/contabiliza-contado-contabilizar" --version 2>&1 || true)
+[[ "$version" == "contabiliza-contado-contabilizar $(dpkg-deb -f "$deb" Version)" ]] ||
+  fail "the installed command does not run, or tells another version: $version"
+
 # Every program has its manual page (how they render is checked against the sources by the tests).
 for program in $(grep '^/usr/bin/.' <<<"$files"); do
   grep -qx "/usr/share/man/man1/$(basename "$program").1.gz" <<<"$files" ||
     fail "no manual page for $program"
 done
+
+# The example units, verified in a root holding the package's files and the system's own units:
+# the program they start and the manual pages they name must be the package's.
+mkdir -p "$unpacked/etc/systemd/system" "$unpacked/usr/lib/systemd"
+cp -r /usr/lib/systemd/system "$unpacked/usr/lib/systemd/"
+cp "$unpacked"/usr/share/doc/contabiliza-contado/examples/* "$unpacked/etc/systemd/system/"
+MANPATH="$unpacked/usr/share/man" systemd-analyze verify --root="$unpacked" \
+  contabiliza-contado-contabilizar.service contabiliza-contado-contabilizar.timer ||
+  fail "the example units do not verify"
 
 # No error nor warning; the overrides the package carries say why each is not mended.
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"

@@ -24,6 +24,7 @@ while read -r page program; do
 done <<EOF_PAGES
 contabiliza-contado
 contabiliza-contado-crear-empresa $1/packaging/contabiliza-contado-crear-empresa
+contabiliza-contado-contabilizar $2/contabiliza-contado-contabilizar
 EOF_PAGES
 
 echo "$passed passed, $failed failed"
