@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,47 @@ AdjustmentGrid::~AdjustmentGrid() {
 
 void AdjustmentGrid::SetDataSource(TDataSource* source) {
   model_->SetDataSource(source);
-  for (int c = 0; c < model_->columnCount(); ++c) {
-    setColumnWidth(c, DefaultColumnWidth(fontMetrics(), model_->Traits(c).width_chars));
-  }
+  // The columns of a new source are the grid's to size.
+  fitted_widths_ = ColumnWidths();
+  FitColumnsToView();
   SyncCurrentIndex();
+}
+
+void AdjustmentGrid::FitColumnsToView() {
+  if (ColumnWidths() != fitted_widths_) return;
+  // Cells and titles are drawn 2 pixels in from each side, and the column line takes one more.
+  constexpr int kAroundText = 2 + 2 + 1;
+  const QFontMetrics metrics = fontMetrics();
+  std::vector<ColumnFit> columns;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const ColumnTraits& traits = model_->Traits(c);
+    int text = metrics.horizontalAdvance(traits.title);
+    for (int r = 0; r < model_->rowCount(); ++r) {
+      text = qMax(text, metrics.horizontalAdvance(model_->Text(r, c)));
+    }
+    columns.push_back({.width = DefaultColumnWidth(metrics, traits.width_chars),
+                       .least = text + kAroundText,
+                       .may_narrow = traits.may_narrow});
+  }
+  fitted_widths_ = FitColumnWidths(columns, ColumnRoom());
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    setColumnWidth(c, fitted_widths_[static_cast<std::size_t>(c)]);
+  }
+}
+
+int AdjustmentGrid::ColumnRoom() {
+  // The frame, the title row and the indicator column as they will be laid out.
+  updateGeometries();
+  const QSize room = maximumViewportSize();
+  const int rows = verticalHeader()->length();
+  if (rows <= room.height()) return room.width();
+  return room.width() - verticalScrollBar()->sizeHint().width();
+}
+
+std::vector<int> AdjustmentGrid::ColumnWidths() const {
+  std::vector<int> widths;
+  for (int c = 0; c < model_->columnCount(); ++c) widths.push_back(columnWidth(c));
+  return widths;
 }
 
 int AdjustmentGrid::RowHeight() const {
@@ -364,6 +402,7 @@ void AdjustmentGrid::paintEvent(QPaintEvent* event) {
 void AdjustmentGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
   StopSearch();
+  FitColumnsToView();
   SyncCurrentIndex();
 }
 

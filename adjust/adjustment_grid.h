@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 #include "adjust/cell_editor.h"
 #include "adjust/grid_headers.h"
@@ -142,6 +143,14 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void SyncCurrentIndex();
   bool Highlighted(const QModelIndex& index) const;
 
+  // --- Column widths. ---
+  // Unless the user has changed a width, gives the columns their default widths, narrowing
+  // the decimal columns where needed so that every column lies in view.
+  void FitColumnsToView();
+  // Pixels the columns can share without a horizontal scroll bar.
+  int ColumnRoom();
+  std::vector<int> ColumnWidths() const;
+
   UiServices& ui_;
   FormatSettings settings_;
   RecordsModel* model_;
@@ -157,4 +166,6 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   bool search_moving_ = false;
   FindTextDialog* find_dialog_ = nullptr;
   int wheel_delta_ = 0;
+  // The widths the grid last gave the columns; others were set by the user.
+  std::vector<int> fitted_widths_;
 };

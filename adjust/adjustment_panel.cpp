@@ -29,6 +29,8 @@ AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
 
   grid_ = new AdjustmentGrid(ui, settings, this);
   grid_->setObjectName("DBGridEh2");
+  // A table takes no name from a label: a screen reader announces it by the caption's text.
+  grid_->setAccessibleName(caption_->text());
   grid_->SetDataSource(&source);
   navigator_ = new RecordNavigator(ui, this);
   navigator_->setObjectName("DBNavigator1");

@@ -1,5 +1,7 @@
 #include "adjust/grid_columns.h"
 
+#include <algorithm>
+
 #include "db/dataset/field.h"
 
 namespace {
@@ -62,12 +64,41 @@ ColumnTraits TraitsOf(const TField* field, const char* fieldName) {
   traits.alignment = number ? Qt::AlignRight : Qt::AlignLeft;
   traits.width_chars = DisplayWidth(*field);
   traits.editor = IsDate(traits.type) ? CellEditorKind::kDate : CellEditorKind::kPlain;
+  traits.may_narrow = IsDecimal(traits.type);
   return traits;
 }
 
 int DefaultColumnWidth(const QFontMetrics& metrics, int chars) {
   const int overhang = 0;
   return (metrics.horizontalAdvance(QLatin1Char('0')) - overhang) * chars + overhang + 4;
+}
+
+std::vector<int> FitColumnWidths(std::span<const ColumnFit> columns, int room) {
+  std::vector<int> widths;
+  int excess = -room;
+  for (const ColumnFit& column : columns) {
+    widths.push_back(column.width);
+    excess += column.width;
+  }
+  // Each round shares the excess among the columns still above their least width; a column
+  // that reaches it drops out and leaves the rest of its share to the next round.
+  while (excess > 0) {
+    std::vector<std::size_t> giving;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c].may_narrow && widths[c] > columns[c].least) giving.push_back(c);
+    }
+    if (giving.empty()) break;
+    const int count = static_cast<int>(giving.size());
+    for (int i = 0; i < count && excess > 0; ++i) {
+      const std::size_t c = giving[static_cast<std::size_t>(i)];
+      // Equal shares, rounded up so that the excess is gone after one round when none is held.
+      const int share = (excess + (count - i) - 1) / (count - i);
+      const int given = std::min(share, widths[c] - columns[c].least);
+      widths[c] -= given;
+      excess -= given;
+    }
+  }
+  return widths;
 }
 
 bool AcceptsCharacter(TFieldType type, QChar c, char decimalSeparator) {

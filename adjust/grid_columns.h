@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "db/dataset/field_type.h"
 
@@ -25,6 +26,9 @@ struct ColumnTraits {
   int width_chars = 0;
   CellEditorKind editor = CellEditorKind::kPlain;
   TFieldType type = TFieldType::ftUnknown;
+  // Decimal columns are far wider by default than their values need: they give way when the
+  // grid is too narrow for every column (FitColumnWidths).
+  bool may_narrow = false;
 };
 
 // The traits of the column showing `field`; a column without a field shows `fieldName`, left.
@@ -34,6 +38,18 @@ ColumnTraits TraitsOf(const TField* field, const char* fieldName);
 // the font's overhang, times the characters, plus the overhang, plus 4. Scalable fonts have no
 // overhang.
 int DefaultColumnWidth(const QFontMetrics& metrics, int chars);
+
+struct ColumnFit {
+  int width = 0;  // the default width
+  int least = 0;  // what its title and widest text need
+  bool may_narrow = false;
+};
+
+// The widths of columns sharing `room` pixels: the default widths while they fit; otherwise the
+// columns that may narrow give up the excess in equal shares, none below its least width (what
+// one cannot give up the others take on). Columns that cannot narrow keep their width, so the
+// total may still exceed `room`.
+std::vector<int> FitColumnWidths(std::span<const ColumnFit> columns, int room);
 
 // Whether the editor of a column of `type` takes the typed character `c`: numbers take digits,
 // "+" and "-", and decimals also the regional decimal separator; everything else takes any.

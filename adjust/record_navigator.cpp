@@ -94,11 +94,26 @@ class RecordNavigator::Link final : public TDataLink {
 
 RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent)
     : QWidget(parent), ui_(ui), link_(std::make_unique<Link>(*this)) {
-  static constexpr const char* kNames[] = {"First",  "Prior",  "Next",  "Last",
-                                           "Insert", "Delete", "Cancel"};
+  // What a screen reader announces for each button; the bar shows no hints, so no tooltips.
+  struct Names {
+    const char* object;
+    const char* accessible;
+    const char* description;
+  };
+  static constexpr Names kNames[] = {
+      {"First", "Primero", "Va a la primera fila"},
+      {"Prior", "Anterior", "Va a la fila anterior"},
+      {"Next", "Siguiente", "Va a la fila siguiente"},
+      {"Last", "Último", "Va a la última fila"},
+      {"Insert", "Insertar", "Inserta una fila nueva antes de la actual"},
+      {"Delete", "Eliminar", "Elimina la fila actual, tras confirmarlo"},
+      {"Cancel", "Cancelar", "Descarta los cambios de la fila que se está editando"},
+  };
   for (int b = 0; b < kButtonCount; ++b) {
     auto* button = new QToolButton(this);
-    button->setObjectName(kNames[b]);
+    button->setObjectName(kNames[b].object);
+    button->setAccessibleName(QString::fromUtf8(kNames[b].accessible));
+    button->setAccessibleDescription(QString::fromUtf8(kNames[b].description));
     button->setIcon(QIcon(Glyph(static_cast<Button>(b))));
     button->setIconSize(QSize(kGlyphSize, kGlyphSize));
     button->setFocusPolicy(Qt::NoFocus);

@@ -50,6 +50,11 @@ ControlDefinition{"AdvPanel1",    K::kCaptionedPanel,nullptr,     A::kNone,   24
 };
 // clang-format on
 
+constexpr LabelledControl kLabels[] = {
+    {"Label5", "Servidor"}, {"Label8", "Tusua"},    {"Label9", "TClave"}, {"Label6", "Cia"},
+    {"Label4", "EFecIni"},  {"Label10", "EFecFin"}, {"Label11", "Pref"},
+};
+
 }  // namespace
 
 const FormDefinition& PostingFormDefinition() {
@@ -58,6 +63,10 @@ const FormDefinition& PostingFormDefinition() {
 
 std::span<const ControlDefinition> PostingFormControls() {
   return kControls;
+}
+
+std::span<const LabelledControl> PostingFormLabels() {
+  return kLabels;
 }
 
 const ControlDefinition& PostingFormControl(const char* name) {

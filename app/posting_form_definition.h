@@ -72,8 +72,15 @@ struct FormDefinition {
   int initial_year, initial_month, initial_day;  // what the date pickers hold at start
 };
 
+// A label and the input control it names: a screen reader announces the control by it.
+struct LabelledControl {
+  const char* label;
+  const char* control;
+};
+
 const FormDefinition& PostingFormDefinition();
 std::span<const ControlDefinition> PostingFormControls();
+std::span<const LabelledControl> PostingFormLabels();
 
 // REQUIRES: `name` is a row of PostingFormControls(); returns that row.
 const ControlDefinition& PostingFormControl(const char* name);

@@ -72,6 +72,9 @@ void TPostingForm::BuildControls() {
     controls_[definition.name] = control;
     definitions_[control] = &definition;
   }
+  for (const LabelledControl& pair : PostingFormLabels()) {
+    static_cast<QLabel*>(controls_.at(pair.label))->setBuddy(controls_.at(pair.control));
+  }
 }
 
 QWidget* TPostingForm::CreateControl(const ControlDefinition& d, QWidget* parent) {

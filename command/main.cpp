@@ -9,43 +9,46 @@
 
 namespace {
 
-constexpr char kHelp[] =
-    R"(Uso: contabiliza-contado-contabilizar --compania CODIGO --usuario USUARIO
+constexpr char kHelp[] = R"(Uso: contabiliza-contado-contabilizar --compania CODIGO --usuario USUARIO
          [--clave-archivo RUTA] --prefijo PREFIJO [--prefijo OTRO ...]
-         [--servidor ENTRADA] [--desde FECHA] [--hasta FECHA] [--formato texto|json]
+         [--servidor ENTRADA] [--desde FECHA] [--hasta FECHA]
+         [--formato texto|json]
 
-Contabiliza las ventas de contado de uno o varios prefijos (puntos de venta) de una
-compañía, sin ventana, para una tarea programada. Cada prefijo se contabiliza por
-turno con el procedimiento contado_quelmo_pref, y cada uno deja una línea en
-CONTABILIZACIONES.jsonl, en el directorio de instalación; un prefijo que falla no
-detiene los siguientes.
+Contabiliza las ventas de contado de uno o varios prefijos (puntos de venta)
+de una compañía, sin ventana, para una tarea programada. Los prefijos se
+contabilizan por turno con el procedimiento contado_quelmo_pref, y cada uno
+deja una línea en CONTABILIZACIONES.jsonl, en el directorio de instalación;
+un prefijo que falla no detiene los siguientes.
 
 Opciones:
   --compania CODIGO     código de la compañía: su base de datos es
                         ENTRADA/datos/CODIGO/talvora.fdb
   --usuario USUARIO     usuario de la base de datos
-  --clave-archivo RUTA  archivo cuya primera línea es la clave; se rechaza si el
-                        grupo u otros usuarios pueden leerlo. Sin esta opción la
-                        clave se toma de la variable de entorno CONTABILIZA_CLAVE
+  --clave-archivo RUTA  archivo cuya primera línea es la clave; se rechaza
+                        si el grupo u otros usuarios pueden leerlo. Sin esta
+                        opción, la clave es el valor de la variable de
+                        entorno CONTABILIZA_CLAVE
   --prefijo PREFIJO     prefijo a contabilizar; puede repetirse
-  --servidor ENTRADA    entrada de SERVIDORES.cfg, tal como está escrita (por
-                        omisión, la primera)
+  --servidor ENTRADA    entrada de SERVIDORES.cfg, tal como está escrita
+                        (por omisión, la primera)
   --desde FECHA         primer día: AAAA-MM-DD, hoy o ayer (por omisión, hoy)
   --hasta FECHA         último día: AAAA-MM-DD, hoy o ayer (por omisión, hoy)
-  --formato FORMATO     texto: por prefijo, las filas contabilizadas en una tabla
-                        o "nada que contabilizar" (por omisión); json: las líneas
-                        del registro
+  --formato FORMATO     texto (por omisión): por prefijo, las filas
+                        contabilizadas en una tabla, o "nada que
+                        contabilizar"; json: las líneas del registro
   --help                muestra esta ayuda y termina
   --version             muestra la versión y termina
 
 El directorio de instalación es el valor Directorio de
-/etc/xdg/KVN/TalvoraSuite.conf, como para la ventana. Los errores se escriben en la
-salida de errores y en ERRORES.TXT del directorio de instalación.
+/etc/xdg/KVN/TalvoraSuite.conf, como para la ventana. Los errores se
+escriben en la salida de errores y en ERRORES.TXT del directorio de
+instalación.
 
 Estado de salida (el primero que corresponda):
-  2  uso incorrecto, archivo de clave ilegible o demasiado abierto, o entrada de
-     servidor desconocida; no se contabilizó nada
-  3  falló la contabilización de algún prefijo (conexión, procedimiento, servidor)
+  2  uso incorrecto, archivo de clave ilegible o demasiado abierto, o
+     entrada de servidor desconocida; no se contabilizó nada
+  3  falló la contabilización de algún prefijo (conexión, procedimiento,
+     servidor)
   4  todo se contabilizó, pero no se pudo escribir alguna línea de
      CONTABILIZACIONES.jsonl
   1  algún prefijo no tenía nada que contabilizar
@@ -53,8 +56,8 @@ Estado de salida (el primero que corresponda):
 
 Ejemplo, las ventas de ayer de dos cajas:
   contabiliza-contado-contabilizar --compania 01 --usuario SYSDBA \
-      --clave-archivo /etc/contabiliza-contado/clave --prefijo CAJ1 --prefijo CAJ2 \
-      --desde ayer --hasta ayer
+      --clave-archivo /etc/contabiliza-contado/clave \
+      --prefijo CAJ1 --prefijo CAJ2 --desde ayer --hasta ayer
 )";
 
 }  // namespace

@@ -9,8 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
-  xvfb xauth xdotool fonts-liberation fonts-dejavu-core
-  dpkg-dev desktop-file-utils appstream lintian man-db systemd
+  xvfb xauth xdotool fonts-liberation fonts-dejavu-core locales
+  dpkg-dev desktop-file-utils appstream
+  lintian man-db systemd
 )
 if (($# > 0)); then packages=("$@"); fi
 

@@ -117,7 +117,9 @@ std::string QuotedTableName(std::string_view name, std::string_view quote) {
   std::string out;
   for (int part = 1;; ++part) {
     const std::size_t dot = part < 3 ? name.find('.') : std::string_view::npos;
-    out.append(quote).append(name.substr(0, dot)).append(quote);
+    // The server reads a part written without quotes in upper case (ASCII letters only); quoted
+    // as written, a lowercase name would name another table.
+    out.append(quote).append(UpperCase(name.substr(0, dot))).append(quote);
     if (dot == std::string_view::npos) break;
     out += '.';
     name.remove_prefix(dot + 1);

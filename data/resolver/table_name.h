@@ -6,9 +6,10 @@
 #include <string_view>
 
 // The name with each part of a dotted name (up to three parts; a fourth dot stays inside the last
-// part) enclosed in `quote`. Empty for an empty name; a name that begins or ends with a double
-// quote, a single quote or a backquote is taken as it stands; with an empty `quote` the name
-// stands bare.
+// part) in upper case and enclosed in `quote`, naming what the server names for the name written
+// without quotes (ajuste_cierre -> "AJUSTE_CIERRE"). Empty for an empty name; a name that begins
+// or ends with a double quote, a single quote or a backquote is taken as it stands; with an empty
+// `quote` the name stands bare.
 std::string QuotedTableName(std::string_view name, std::string_view quote);
 
 // The one table a select statement reads, as written there (a quoted name keeps its quotes); empty

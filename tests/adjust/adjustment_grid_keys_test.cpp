@@ -35,10 +35,10 @@ TEST_F(AdjustmentGridTest, OpeningShowsTheRowsWithTheLastCurrentAndTheCellHighli
         alignments[c])
         << c;
   }
-  // Widths: "0" times 10 characters for the dates, 16 for the decimals, plus 4.
+  // Widths: "0" times 10 characters for the dates, plus 4; the decimals narrow to the grid's
+  // width (adjustment_grid_widths_test.cpp).
   const int zero = grid.fontMetrics().horizontalAdvance('0');
   EXPECT_EQ(grid.columnWidth(0), zero * 10 + 4);
-  EXPECT_EQ(grid.columnWidth(3), zero * 16 + 4);
 
   EXPECT_EQ(CurrentRow(), 2);
   EXPECT_EQ(grid.CurrentColumn(), 0);

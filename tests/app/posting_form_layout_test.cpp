@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "adjust/adjustment_grid.h"
+#include "adjust/adjustment_panel.h"
+#include "announced_name.h"
 #include "app/bevel_panel.h"
 #include "app/button_pictures.h"
 #include "posting_form_fixture.h"
@@ -116,6 +119,26 @@ TEST_F(PostingFormTest, WindowCaptionSizeDatesAndPassword) {
   EXPECT_EQ(form.TClave()->displayText(), "*****");
   EXPECT_EQ(form.TClave()->text(), "clave");
   EXPECT_FALSE(form.Servidor()->isEditable());
+}
+
+TEST_F(PostingFormTest, EveryControlIsAnnouncedByItsLabel) {
+  InstallDefault();
+  TPostingForm& form = Open();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Servidor", "Servidor :"},
+      {"Tusua", "Usuario :"},
+      {"TClave", "Clave :"},
+      {"Cia", "Compañía:"},
+      {"EFecIni", "Desde:"},
+      {"EFecFin", "Hasta:"},
+      {"Pref", "Prefijo:"},
+      {"SpeedButton3", "F2: Ejecutar"},
+      {"SpeedButton2", "Esc: Cancelar"},
+  };
+  for (const auto& [control, announced] : cases) {
+    EXPECT_EQ(AnnouncedName(form.Control(control)).toStdString(), announced) << control;
+  }
+  EXPECT_EQ(AnnouncedName(form.AdjustmentEditorPanel()->Grid()).toStdString(), "Tarifas");
 }
 
 // Sizeable: the window takes a new size, the description and origin groups stay on top, the

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # The company helper: a company database from the scripts, with or without the demo sales; the
 # server list when absent; an existing database never replaced unasked; bad company codes
-# refused; as root, a group whose members can write the database and the log.
+# refused; as root, a group whose members can write the database and the log, and read it with
+# Firebird's own tools afterwards.
 #   crear_empresa_test.sh REPO
 set -uo pipefail
+# As root, the test runs over a /tmp of its own, where Firebird's shared lock folder does not
+# exist yet: whether the helper makes it (or leaves it root's) shows, and the machine's is untouched.
+if [[ $(id -u) -eq 0 && -z "${CREAR_EMPRESA_PRIVATE_TMP:-}" ]]; then
+  export CREAR_EMPRESA_PRIVATE_TMP=1
+  exec unshare --mount -- bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec "$0" "$@"' "$0" "$@"
+fi
 helper="$1/packaging/contabiliza-contado-crear-empresa"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,9 +20,13 @@ check() {  # check WHAT ACTUAL EXPECTED
   if [[ "$2" == "$3" ]]; then passed=$((passed + 1)); else
     echo "FAIL: $1: got '$2', expected '$3'"; failed=$((failed + 1)); fi
 }
-value() {
-  printf 'SET HEADING OFF;\n%s;\n' "$2" | isql-fb -q -user SYSDBA "$1" 2>&1 | tr -d ' \n'
+query() {  # query DATABASE SQL [COMMAND...]: the value isql-fb prints, run through COMMAND
+  local db=$1 sql=$2
+  shift 2
+  printf 'SET HEADING OFF;\n%s;\n' "$sql" | "$@" isql-fb -q -user SYSDBA "$db" 2>&1 | tr -d ' \n'
 }
+# The test's own queries keep their engine's locks apart from the machine's shared lock folder.
+value() { query "$1" "$2" env FIREBIRD_LOCK="$work/lock"; }
 
 "$helper" "$work/vacia" 01 >/dev/null
 db="$work/vacia/datos/01/talvora.fdb"
@@ -46,6 +57,7 @@ if [[ $(id -u) -eq 0 ]]; then
   group=contabiliza-prueba-$$
   user=contab-prueba-$$
   useradd -M -N -s /usr/sbin/nologin "$user"
+  trap 'userdel "$user"; groupdel "$group" 2>/dev/null; rm -rf "$work"' EXIT
   chmod 755 "$work"
   "$helper" --grupo "$group" "$work/grupo" 01 >/dev/null
   usermod -a -G "$group" "$user"
@@ -56,8 +68,11 @@ if [[ $(id -u) -eq 0 ]]; then
     "$(su -s /bin/sh "$user" -c "touch '$work/grupo/datos/01/x' && stat -c %G '$work/grupo/datos/01/x'")" \
     "$group"
   check "others cannot read the database" "$(stat -c %a "$gdb")" 660
-  userdel "$user"
-  groupdel "$group"
+  check "Firebird's shared lock folder is not made by the helper" \
+    "$(if [[ -e /tmp/firebird ]]; then ls -ld /tmp/firebird; else echo absent; fi)" absent
+  check "a member reads the journal with isql-fb afterwards" \
+    "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO" setpriv --reuid="$user" --regid="$group" --init-groups)" 0
+  check "root reads the journal with isql-fb afterwards" "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO")" 0
 fi
 
 echo "$passed passed, $failed failed"

@@ -1,6 +1,6 @@
 // Saving through providers whose SQL dataset says more or less than TAjuste does: columns kept
 // out of the statements, a key that lets the save read the server's values and try a row again,
-// and a query that names no table.
+// a query that names its table in lowercase, and a query that names no table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,6 +127,19 @@ TEST(SaveKeysFirebird, AFailedRowCarriesTheServersValuesForARefresh) {
   EXPECT_EQ(w.CAjuste().ChangeCount(), 0);
   w.Seek(1);
   EXPECT_EQ(w.CAjuste().FieldByName("AJCI_FACTOR").AsString(), "0.75");
+}
+
+TEST(SaveKeysFirebird, AQueryNamingItsTableInLowercaseSavesToThatTable) {
+  WindowSave w(kOneRow + std::string("INSERT INTO AJUSTE_CIERRE (AJCI_ID) VALUES (2);"));
+  TClientDataSet& rows = w.Module().CRepArticulos();
+  rows.SetCommandText("select ajci_id from ajuste_cierre where ajci_id = 2");
+  rows.Open();
+  rows.Delete();
+  EXPECT_EQ(rows.ApplyUpdates(0), 0);
+  ASSERT_EQ(w.SentStatements().size(), 1u);
+  EXPECT_EQ(w.SentStatements()[0].text.rfind("delete from \"AJUSTE_CIERRE\"", 0), 0u)
+      << w.SentStatements()[0].text;
+  EXPECT_EQ(w.Table(), Rows{"1 01/10/2026 31/10/2026 19 0.8"});
 }
 
 TEST(SaveKeysFirebird, AQueryThatNamesNoTableCannotSaveARow) {

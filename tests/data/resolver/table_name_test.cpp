@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(QuotedTableName, QuotesEachPartUnlessTheNameIsQuotedAlready) {
+TEST(QuotedTableName, QuotesEachPartAsTheServerReadsItUnquotedUnlessQuotedAlready) {
   struct Case {
     const char* name;
     const char* quote;
@@ -25,6 +25,15 @@ TEST(QuotedTableName, QuotesEachPartUnlessTheNameIsQuotedAlready) {
       {"AJUSTE\"", "\"", "AJUSTE\""},
       {"\"CONTA\".AJUSTE", "\"", "\"CONTA\".AJUSTE"},
       {"AJUSTE", "`", "`AJUSTE`"},
+      {"ajuste_cierre", "\"", "\"AJUSTE_CIERRE\""},
+      {"Ajuste_Cierre$1", "\"", "\"AJUSTE_CIERRE$1\""},
+      {"conta.ajuste_cierre", "\"", "\"CONTA\".\"AJUSTE_CIERRE\""},
+      {"ajuste_cierre", "", "ajuste_cierre"},
+      {"\"ajuste_cierre\"", "\"", "\"ajuste_cierre\""},
+      {"\"conta\".ajuste", "\"", "\"conta\".ajuste"},
+      // Only ASCII letters change: a UTF-8 letter keeps its bytes.
+      {"año_cierre", "\"", "\"AñO_CIERRE\""},
+      {"\"año\"", "\"", "\"año\""},
       {"", "\"", ""},
   };
   for (const Case& c : cases) {
