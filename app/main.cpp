@@ -4,8 +4,8 @@
 #include "app/app_title.h"
 #include "app/posting_form.h"
 #include "app/qt_ui_services.h"
-#include "config/system_format_settings.h"
 #include "app/termination_signals.h"
+#include "config/system_format_settings.h"
 #include "db/sql/sql_connection.h"
 
 int main(int argc, char* argv[]) {

@@ -15,6 +15,7 @@
 #include "app/password_style.h"
 #include "app/posting_form_definition.h"
 #include "app/program_commands.h"
+#include "app/window_posting_record.h"
 #include "datamodule/posting_data_module.h"
 #include "errors/default_error_display.h"
 #include "errors/error_handler.h"
@@ -49,7 +50,9 @@ TPostingForm::TPostingForm(UiServices& ui, const FormatSettings& formatSettings,
   data_->SetShowException(
       [this](const std::exception_ptr& failure) { ShowDefaultError(failure, ui_); });
   BuildAdjustmentEditor();
-  commands_ = makeCommands ? makeCommands(*this) : MakeProgramCommands(*this);
+  commands_ = makeCommands ? makeCommands(*this)
+                           : MakeProgramCommands(*this, ui_, *data_, format_settings_,
+                                                 WindowPostingRecorder(*this));
   resize(Scaled(form.client_width), Scaled(form.client_height));
   PlaceAlignedControls();
   CentreOnDesktop();

@@ -108,10 +108,10 @@ bool TPostingForm::eventFilter(QObject* watched, QEvent* event) {
 void TPostingForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
   if (key == Qt::Key_F2) {
-    if (AdjustmentPanelVisible()) commands_->AdjustmentF2PreStep();
+    if (AdjustmentPanelVisible()) commands_->SaveAdjustmentsBeforePosting();
     SpeedButton3Click();
   }
-  if (key == Qt::Key_F5) commands_->AdjustmentF5();
+  if (key == Qt::Key_F5) commands_->OpenOrSaveAdjustments();
   if (key == Qt::Key_Escape) SpeedButton2Click();
 }
 

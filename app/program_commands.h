@@ -3,9 +3,17 @@
 
 #include <memory>
 
+#include "base/format_settings.h"
+#include "posting/posting_outcome.h"
+#include "ui/posting_window.h"
+#include "ui/ui_services.h"
 #include "ui/window_commands.h"
 
-class TPostingForm;
+class TPostingDataModule;
 
-// The program's commands for `window`, which must outlive them.
-std::unique_ptr<WindowCommands> MakeProgramCommands(TPostingForm& window);
+// The program's commands for `window`, over the datasets of `data`; each posting's outcome goes
+// to `record`. Every argument must outlive the commands.
+std::unique_ptr<WindowCommands> MakeProgramCommands(PostingWindow& window, UiServices& ui,
+                                                    TPostingDataModule& data,
+                                                    const FormatSettings& settings,
+                                                    PostingRecorder record);

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(Uso: contabiliza-contado-contabilizar --compania CODIGO --usuario USUARIO
+constexpr char kHelp[] =
+    R"(Uso: contabiliza-contado-contabilizar --compania CODIGO --usuario USUARIO
          [--clave-archivo RUTA] --prefijo PREFIJO [--prefijo OTRO ...]
          [--servidor ENTRADA] [--desde FECHA] [--hasta FECHA]
          [--formato texto|json]

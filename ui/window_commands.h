@@ -10,7 +10,7 @@ class WindowCommands {
   // "F2: Ejecutar" and the F2 key: the posting run.
   virtual void PostingRun() = 0;
   // The F2 key while the adjustment editor is open, before the posting run: save the rows.
-  virtual void AdjustmentF2PreStep() = 0;
+  virtual void SaveAdjustmentsBeforePosting() = 0;
   // The F5 key: open the adjustment editor, or save and close it.
-  virtual void AdjustmentF5() = 0;
+  virtual void OpenOrSaveAdjustments() = 0;
 };

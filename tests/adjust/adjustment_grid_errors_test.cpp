@@ -73,8 +73,9 @@ TEST_F(PostingFormTest, CommandKeysInTheGridReachTheWindowFirst) {
   PressKey(Qt::Key_F5, Qt::ControlModifier);
   PressKey(Qt::Key_F2);
   PressKey(Qt::Key_Escape, Qt::ShiftModifier);
-  EXPECT_EQ(form.handlers, (std::vector<std::string>{"AdjustmentF5Command", "AdjustmentF2PreStep",
-                                                     "SpeedButton3Click"}));
+  EXPECT_EQ(form.handlers,
+            (std::vector<std::string>{"OpenOrSaveAdjustments", "SaveAdjustmentsBeforePosting",
+                                      "SpeedButton3Click"}));
   EXPECT_TRUE(form.isVisible());
   PressKey(Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());

@@ -25,8 +25,8 @@ class RecordingCommands : public WindowCommands {
     log_.push_back("SpeedButton3Click");
     if (on_posting_run_) on_posting_run_();
   }
-  void AdjustmentF2PreStep() override { log_.push_back("AdjustmentF2PreStep"); }
-  void AdjustmentF5() override { log_.push_back("AdjustmentF5Command"); }
+  void SaveAdjustmentsBeforePosting() override { log_.push_back("SaveAdjustmentsBeforePosting"); }
+  void OpenOrSaveAdjustments() override { log_.push_back("OpenOrSaveAdjustments"); }
 
  private:
   std::vector<std::string>& log_;

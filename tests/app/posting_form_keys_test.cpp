@@ -106,15 +106,15 @@ const std::vector<CommandCase> kCommands = {
      Qt::Key_F2,
      Qt::NoModifier,
      true,
-     {"AdjustmentF2PreStep", "SpeedButton3Click"},
+     {"SaveAdjustmentsBeforePosting", "SpeedButton3Click"},
      false},
-    {"F5", "Servidor", Qt::Key_F5, Qt::NoModifier, false, {"AdjustmentF5Command"}, false},
+    {"F5", "Servidor", Qt::Key_F5, Qt::NoModifier, false, {"OpenOrSaveAdjustments"}, false},
     {"F5 with the editor open",
      "TClave",
      Qt::Key_F5,
      Qt::NoModifier,
      true,
-     {"AdjustmentF5Command"},
+     {"OpenOrSaveAdjustments"},
      false},
     {"Esc", "Cia", Qt::Key_Escape, Qt::NoModifier, false, {}, true},
     {"Esc in a date picker", "EFecIni", Qt::Key_Escape, Qt::NoModifier, false, {}, true},
@@ -167,7 +167,8 @@ TEST_F(PostingFormTest, CommandKeysStillReachTheFocusedControl) {
   PressKey(Qt::Key_F2);
   PressKey(Qt::Key_F5);
   EXPECT_EQ(counter.presses, 2);
-  EXPECT_EQ(form.handlers, (std::vector<std::string>{"SpeedButton3Click", "AdjustmentF5Command"}));
+  EXPECT_EQ(form.handlers,
+            (std::vector<std::string>{"SpeedButton3Click", "OpenOrSaveAdjustments"}));
 }
 
 TEST_F(PostingFormTest, LeavingTheCompanyOrPrefixFieldRunsTheConnectHandler) {
