@@ -80,6 +80,12 @@ cp "$unpacked"/usr/share/doc/contabiliza-contado/examples/* "$unpacked/etc/syste
 MANPATH="$unpacked/usr/share/man" systemd-analyze verify --root="$unpacked" \
   contabiliza-contado-contabilizar.service contabiliza-contado-contabilizar.timer ||
   fail "the example units do not verify"
+# ... and the command knows every option the service gives it.
+known=$("$unpacked/usr/bin/contabiliza-contado-contabilizar" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' || true)
+for option in $(sed -n 's/^ExecStart=//p' "$unpacked/etc/systemd/system/contabiliza-contado-contabilizar.service" |
+  grep -o -- '--[a-z][a-z-]*'); do
+  grep -qx -- "$option" <<<"$known" || fail "the example service gives the command an unknown $option"
+done
 
 # No error nor warning; the overrides the package carries say why each is not mended.
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
