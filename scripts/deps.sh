@@ -11,6 +11,7 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   xvfb xauth xdotool fonts-liberation fonts-dejavu-core locales
   dpkg-dev desktop-file-utils appstream
+  lintian man-db systemd
 )
 if (($# > 0)); then packages=("$@"); fi
 
