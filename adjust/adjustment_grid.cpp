@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "adjust/cell_delegate.h"
-#include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
 #include "db/dataset/data_source.h"
 #include "errors/default_error_display.h"
@@ -24,8 +23,25 @@ std::vector<std::string> GridFieldNames() {
 }  // namespace
 
 AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, QWidget* parent)
-    : QTableView(parent), ui_(ui), settings_(settings) {
-  model_ = new RecordsModel(GridFieldNames(), this);
+    : QTableView(parent),
+      ui_(ui),
+      settings_(settings),
+      model_(new RecordsModel(GridFieldNames(), this)),
+      search_(*model_, {
+                           .move_to_row = [this](int row) { MoveToRow(row); },
+                           .changed =
+                               [this] {
+                                 model_->SetIndicator(CurrentGlyph());
+                                 viewport()->update();
+                               },
+                           .open_find_dialog = [this] { find_link_.Open(column_); },
+                       }),
+      find_link_(*this, *model_, [this](int row, int column) {
+        return RunHandler(ui_, [&] {
+          MoveToRow(row);
+          SetColumn(column);
+        });
+      }) {
   model_->SetHooks({
       // Another record may stand in the current row afterwards: the cell is left.
       .rows_about_to_change = [this] { CloseEditor(); },
@@ -58,7 +74,7 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
           .search_matched =
               [this](const QModelIndex& index) {
                 const bool current = index.row() == ActiveRow() && index.column() == column_;
-                return searching_ && current ? static_cast<int>(search_text_.size()) : 0;
+                return search_.Active() && current ? static_cast<int>(search_.Text().size()) : 0;
               },
       },
       this);
@@ -163,7 +179,7 @@ int AdjustmentGrid::ActiveRow() const {
 Glyph AdjustmentGrid::CurrentGlyph() const {
   const TDataSet* data = Data();
   if (!data || ActiveRow() < 0) return Glyph::kNone;
-  if (searching_) return Glyph::kSearch;
+  if (search_.Active()) return Glyph::kSearch;
   switch (data->State()) {
     case TDataSetState::dsEdit:
       return Glyph::kEdit;
@@ -175,7 +191,7 @@ Glyph AdjustmentGrid::CurrentGlyph() const {
 }
 
 void AdjustmentGrid::RowsChanged() {
-  if (!search_moving_) StopSearch();
+  StopSearchUnlessMoving();
   SyncCurrentIndex();
 }
 
@@ -186,7 +202,7 @@ void AdjustmentGrid::ActiveRowMoved() {
 void AdjustmentGrid::StateChanged() {
   if (!Data()) {
     CloseEditor();
-    StopSearch();
+    search_.Stop();
   }
   model_->SetIndicator(CurrentGlyph());
   viewport()->update();
@@ -197,7 +213,7 @@ void AdjustmentGrid::SyncCurrentIndex() {
   if (editor_ && editor_row_ != row) CloseEditor();
   const QModelIndex target = row >= 0 ? model_->index(row, column_) : QModelIndex();
   if (target != currentIndex()) {
-    if (!search_moving_) StopSearch();
+    StopSearchUnlessMoving();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
   }
   if (target.isValid()) scrollTo(target);
@@ -233,7 +249,7 @@ void AdjustmentGrid::SetColumn(int column) {
   WriteEditorText();
   CloseEditor();
   column_ = column;
-  if (!search_moving_) StopSearch();
+  StopSearchUnlessMoving();
   SyncCurrentIndex();
 }
 
@@ -368,12 +384,12 @@ void AdjustmentGrid::paintEvent(QPaintEvent* event) {
 
 void AdjustmentGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
-  StopSearch();
+  search_.Stop();
   FitColumnsToView();
   SyncCurrentIndex();
 }
 
 void AdjustmentGrid::hideEvent(QHideEvent* event) {
-  StopSearch();
+  search_.Stop();
   QTableView::hideEvent(event);
 }

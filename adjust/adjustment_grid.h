@@ -8,8 +8,8 @@
 // - Keys and mouse act as the editor's users expect (adjustment_grid_keys.cpp): arrows, paging,
 //   Tab and Enter through the columns and, at the ends, through the rows (appending a new row
 //   past the last one); Insert, Ctrl+Delete with "Delete record?", Ctrl+', typing into a cell,
-//   the incremental search (Ctrl+F) and the find dialog (Ctrl+F again). Tab never leaves the
-//   grid. F2, F5 and Esc are left to the window.
+//   the incremental search (Ctrl+F, see IncrementalSearch) and the find dialog (Ctrl+F again,
+//   see GridFindLink). Tab never leaves the grid. F2, F5 and Esc are left to the window.
 // - Typed text reaches a field only through the field's text conversion, when the cell is left,
 //   the row posted, or the grid loses the focus; a text the field refuses stops what was asked
 //   and is shown by the default error display, the editor keeping the text (and the focus
@@ -30,8 +30,9 @@
 
 #include "adjust/cell_editor.h"
 #include "adjust/glyphs.h"
+#include "adjust/grid_find_link.h"
 #include "adjust/grid_headers.h"
-#include "adjust/row_finder.h"
+#include "adjust/incremental_search.h"
 #include "base/format_settings.h"
 
 class CellDelegate;
@@ -60,10 +61,10 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   Glyph CurrentGlyph() const;
   // The open cell editor; null while none is open.
   QLineEdit* Editor() const { return editor_; }
-  bool Searching() const { return searching_; }
-  const QString& SearchText() const { return search_text_; }
+  bool Searching() const { return search_.Active(); }
+  const QString& SearchText() const { return search_.Text(); }
   // Null until the find dialog is first needed.
-  FindTextDialog* FindDialog() const { return find_dialog_; }
+  FindTextDialog* FindDialog() const { return find_link_.Dialog(); }
   // Rows the grid shows whole at once (at least one).
   int VisibleRowCount() const;
   // Pixels of a row, and of the title row.
@@ -103,12 +104,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void DeleteRow();
   void CopyFromRowAbove();
   void StartSearch();
-  void StopSearch();
-  // Makes current the first row from `from` (stepping by `step`) whose text in the current
-  // column begins with `text`; false when none does.
-  bool SearchFor(const QString& text, int from, int step);
-  void OpenFindDialog();
-  bool FindFromDialog(const FindRequest& request);
+  // Ends the incremental search, unless it is the one moving the current cell.
+  void StopSearchUnlessMoving();
 
   // --- Moving the current cell. ---
   // Makes `row` current: posts or drops a pending row first, then moves the dataset there.
@@ -159,11 +156,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int column_ = 0;
   QPointer<QLineEdit> editor_;
   int editor_row_ = -1;
-  bool searching_ = false;
-  QString search_text_;
-  // The incremental search is moving the current row: that does not stop it.
-  bool search_moving_ = false;
-  FindTextDialog* find_dialog_ = nullptr;
+  IncrementalSearch search_;
+  GridFindLink find_link_;
   int wheel_delta_ = 0;
   // The widths the grid last gave the columns; others were set by the user.
   std::vector<int> fitted_widths_;

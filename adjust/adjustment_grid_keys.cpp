@@ -1,24 +1,15 @@
-// The keys of the adjustment grid and of its cell editor (for the keys the editor hands over),
-// the incremental search and the find dialog.
+// The keys of the adjustment grid and of its cell editor (for the keys the editor hands over).
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 
 #include "adjust/adjustment_grid.h"
-#include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
+#include "adjust/typed_keys.h"
 #include "db/dataset/dataset.h"
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-bool IsEnter(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 bool IsMovingKey(int key) {
   switch (key) {
@@ -36,16 +27,6 @@ bool IsMovingKey(int key) {
   }
 }
 
-// Text a key types: printable characters, without Ctrl or Alt.
-QString TypedText(const QKeyEvent& event) {
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
-  const QString text = event.text();
-  for (const QChar c : text) {
-    if (!c.isPrint()) return {};
-  }
-  return text;
-}
-
 }  // namespace
 
 void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
@@ -59,8 +40,8 @@ void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
       break;
   }
   bool handled = false;
-  const bool ran = RunHandler(
-      ui_, [&] { handled = Data() && ((searching_ && SearchKey(*event)) || CommandKey(*event)); });
+  const bool ran =
+      RunHandler(ui_, [&] { handled = Data() && (SearchKey(*event) || CommandKey(*event)); });
   // Moving keys go to the view's moveCursor, and typing opens the cell editor through the
   // view's edit trigger; no other key of the view's own (copying to the clipboard) is offered.
   const bool typed = !TypedText(*event).isEmpty() && currentIndex().isValid();
@@ -70,7 +51,7 @@ void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AdjustmentGrid::CommandKey(QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers() & kModifiers;
+  const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
   const bool ctrl = mods == Qt::ControlModifier;
   TDataSet* data = Data();
   switch (event.key()) {
@@ -116,7 +97,7 @@ QModelIndex AdjustmentGrid::moveCursor(CursorAction action, Qt::KeyboardModifier
 void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers) {
   TDataSet* data = Data();
   if (!data) return;
-  const Qt::KeyboardModifiers mods = modifiers & kModifiers;
+  const Qt::KeyboardModifiers mods = modifiers & kKeyModifiers;
   const bool ctrl = mods == Qt::ControlModifier;
   const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (!ctrl && !plain) return;
@@ -216,104 +197,18 @@ void AdjustmentGrid::CopyFromRowAbove() {
 
 // ---- incremental search ---------------------------------------------------------------------
 
+bool AdjustmentGrid::SearchKey(QKeyEvent& event) {
+  if (!search_.Active()) return false;
+  const bool browsing = Data()->State() == TDataSetState::dsBrowse;
+  return search_.Key(event, ActiveRow(), column_, browsing);
+}
+
 void AdjustmentGrid::StartSearch() {
   WriteEditorText();
   CloseEditor();
-  searching_ = true;
-  search_text_.clear();
-  model_->SetIndicator(CurrentGlyph());
+  search_.Start();
 }
 
-void AdjustmentGrid::StopSearch() {
-  if (!searching_) return;
-  searching_ = false;
-  search_text_.clear();
-  model_->SetIndicator(CurrentGlyph());
-  viewport()->update();
-}
-
-bool AdjustmentGrid::SearchFor(const QString& text, int from, int step) {
-  const CellTextOf textOf = [this](int row, int column) { return model_->Text(row, column); };
-  const std::optional<int> found =
-      FindPrefix(textOf, model_->rowCount(), column_, text, from, step);
-  if (!found) return false;
-  search_text_ = model_->Text(*found, column_).left(text.size());
-  search_moving_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{search_moving_};
-  MoveToRow(*found);
-  viewport()->update();
-  return true;
-}
-
-bool AdjustmentGrid::SearchKey(QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers() & kModifiers;
-  const bool ctrl = mods == Qt::ControlModifier;
-  const bool browsing = Data()->State() == TDataSetState::dsBrowse;
-  const int key = event.key();
-  if (ctrl && key == Qt::Key_F) {
-    StopSearch();
-    OpenFindDialog();
-    return true;
-  }
-  if (IsEnter(key)) {
-    if (ctrl) {
-      SearchFor(search_text_, ActiveRow() + 1, 1);
-      return true;
-    }
-    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-      SearchFor(search_text_, ActiveRow() - 1, -1);
-      return true;
-    }
-    // Enter ends the search and then moves on as usual.
-    StopSearch();
-    return false;
-  }
-  if ((ctrl && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (browsing) SearchFor(search_text_ + pasted, 0, 1);
-    return true;
-  }
-  if (key == Qt::Key_Backspace && mods == Qt::NoModifier) {
-    // A character outside the basic plane takes two code units.
-    const bool pair = search_text_.size() >= 2 && search_text_.back().isLowSurrogate();
-    search_text_.chop(pair ? 2 : 1);
-    viewport()->update();
-    return true;
-  }
-  const QString typed = TypedText(event);
-  if (typed.isEmpty()) return false;
-  if (browsing) SearchFor(search_text_ + typed, 0, 1);
-  return true;
-}
-
-// ---- find dialog -----------------------------------------------------------------------------
-
-void AdjustmentGrid::OpenFindDialog() {
-  if (!find_dialog_) {
-    find_dialog_ = new FindTextDialog(this);
-    find_dialog_->on_find = [this](const FindRequest& request) { return FindFromDialog(request); };
-  }
-  QStringList titles;
-  for (int place = 0; place < model_->columnCount(); ++place) {
-    titles << model_->Traits(ColumnAt(place)).title;
-  }
-  find_dialog_->Open(QString(), titles, PlaceOf(column_));
-}
-
-bool AdjustmentGrid::FindFromDialog(const FindRequest& request) {
-  // The dialog names columns by their place on screen.
-  FindRequest byColumn = request;
-  for (int& column : byColumn.columns) column = ColumnAt(column);
-  // Displayed and plain texts are the same for these fields, so "Match Format" changes nothing.
-  const CellTextOf textOf = [this](int row, int column) { return model_->Text(row, column); };
-  const std::optional<FoundCell> found =
-      FindCell(textOf, model_->rowCount(), ActiveRow(), byColumn);
-  if (!found) return false;
-  return RunHandler(ui_, [&] {
-    MoveToRow(found->row);
-    SetColumn(found->column);
-  });
+void AdjustmentGrid::StopSearchUnlessMoving() {
+  if (!search_.Moving()) search_.Stop();
 }

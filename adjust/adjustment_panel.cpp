@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "adjust/adjustment_grid.h"
@@ -36,6 +37,19 @@ AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
   navigator_->setObjectName("DBNavigator1");
   navigator_->SetDataSource(&source);
 
+  const double scale = logicalDpiY() / 96.0;
+  auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  caption_->setFixedHeight(px(kCaptionHeight));
+  navigator_->setFixedHeight(px(RecordNavigator::kHeight));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // The panel takes its parent's size whatever its children would like.
+  column->setSizeConstraint(QLayout::SetNoConstraint);
+  column->addWidget(caption_);
+  column->addWidget(grid_, 1);
+  column->addWidget(navigator_);
+
   // The panel follows its parent's size.
   parent->installEventFilter(this);
   LayOut();
@@ -51,13 +65,8 @@ bool AdjustmentPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AdjustmentPanel::LayOut() {
-  const double scale = logicalDpiY() / 96.0;
-  auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
   const QWidget* parent = parentWidget();
   setGeometry(kBevel, kBevel, parent->width() - 2 * kBevel, parent->height() - 2 * kBevel);
-  const int caption = px(kCaptionHeight);
-  const int navigator = px(RecordNavigator::kHeight);
-  caption_->setGeometry(0, 0, width(), caption);
-  navigator_->setGeometry(0, height() - navigator, width(), navigator);
-  grid_->setGeometry(0, caption, width(), height() - caption - navigator);
+  // Places the children now, not at the next show.
+  layout()->setGeometry(rect());
 }

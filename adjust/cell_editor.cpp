@@ -2,10 +2,9 @@
 
 #include <QKeyEvent>
 
-namespace {
+#include "adjust/typed_keys.h"
 
-constexpr Qt::KeyboardModifiers kModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+namespace {
 
 // The key event when `event` presses Tab or Shift+Tab; null otherwise.
 QKeyEvent* TabPress(QEvent* event) {
@@ -49,7 +48,7 @@ bool CellEditor::AtEnd() const {
 }
 
 bool CellEditor::HandsOver(const QKeyEvent& event) const {
-  const Qt::KeyboardModifiers mods = event.modifiers() & kModifiers;
+  const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
   const bool ctrl = mods & Qt::ControlModifier;
   switch (event.key()) {
     case Qt::Key_Up:

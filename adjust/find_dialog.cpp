@@ -2,12 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <cmath>
 #include <span>
 
@@ -19,16 +22,32 @@ constexpr const char* kDirections[] = {"Up", "Down", "All"};
 constexpr const char* kTreeChoices[] = {"In all nodes", "In expanded nodes", "In current level",
                                         "In current node"};
 
-// One row of the layout: a label, and the control it names (its mnemonic moves there).
-struct Row {
-  const char* label;
-  int x, y, label_width, width;
-};
-constexpr Row kTextRow{"Fi&nd What:", 8, 8, 64, 320};
-constexpr Row kColumnRow{"Find &in:", 8, 36, 64, 150};
-constexpr Row kMatchRow{"Matc&h:", 8, 64, 64, 150};
-constexpr Row kDirectionRow{"Sea&rch:", 8, 92, 64, 150};
-constexpr Row kTreeRow{"Find in Tree:", 8, 128, 64, 150};
+// The labels of the rows; each one's mnemonic moves to the control it names.
+constexpr const char* kTextLabel = "Fi&nd What:";
+constexpr const char* kColumnLabel = "Find &in:";
+constexpr const char* kMatchLabel = "Matc&h:";
+constexpr const char* kDirectionLabel = "Sea&rch:";
+constexpr const char* kTreeLabel = "Find in Tree:";
+
+// Pixels at 96 dpi: the rows of controls, 21 high and 28 apart, with their labels 64 wide in
+// front; a label is 16 high, 3 below its row's top; the check boxes stand 18 right of the choices
+// and 2 below their rows' tops; the buttons are 20 right of the text box and 5 apart.
+constexpr int kMargin = 8;
+constexpr int kRowHeight = 21;
+constexpr int kRowGap = 7;
+constexpr int kLabelWidth = 64;
+constexpr int kLabelHeight = 16;
+constexpr int kLabelDrop = 3;
+constexpr int kTextWidth = 320;
+constexpr int kChoiceWidth = 150;
+constexpr int kCheckIndent = 18;
+constexpr int kCheckDrop = 2;
+constexpr int kCheckWidth = 150;
+constexpr int kCheckHeight = 18;
+constexpr int kButtonsGap = 20;
+constexpr int kButtonWidth = 85;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 5;
 
 }  // namespace
 
@@ -46,49 +65,90 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent) {
 void FindTextDialog::Build() {
   const double scale = logicalDpiY() / 96.0;
   auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-  auto row = [&](const Row& r, QWidget* control, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(r.label), parent);
-    label->setGeometry(px(r.x), px(r.y + 3), px(r.label_width), px(16));
+  // A widget of a fixed size `left` and `top` pixels into a cell of the rows, as high as a row
+  // and `cell_width` wide.
+  auto inset = [&](QWidget* widget, int left, int top, int width, int height, int cell_width) {
+    widget->setFixedSize(px(width), px(height));
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(px(left), px(top), px(cell_width) - px(left) - px(width),
+                             px(kRowHeight) - px(top) - px(height));
+    cell->setSpacing(0);
+    cell->addWidget(widget);
+    return cell;
+  };
+  auto label = [&](const char* text, QWidget* control, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(control);
-    control->setGeometry(px(r.x + r.label_width), px(r.y), px(r.width), px(21));
-    return label;
+    return inset(label, 0, kLabelDrop, kLabelWidth, kLabelHeight, kLabelWidth);
   };
   auto choice = [&](std::span<const char* const> items, QWidget* parent) {
     auto* box = new QComboBox(parent);
     for (const char* item : items) box->addItem(QString::fromUtf8(item));
+    box->setFixedSize(px(kChoiceWidth), px(kRowHeight));
     return box;
   };
 
   text_ = new QComboBox(this);
   text_->setEditable(true);
   text_->setInsertPolicy(QComboBox::NoInsert);
-  row(kTextRow, text_, this);
+  text_->setFixedSize(px(kTextWidth), px(kRowHeight));
   columns_ = new QComboBox(this);
-  row(kColumnRow, columns_, this);
+  columns_->setFixedSize(px(kChoiceWidth), px(kRowHeight));
   match_ = choice(kMatchKinds, this);
-  row(kMatchRow, match_, this);
   direction_ = choice(kDirections, this);
   direction_->setCurrentIndex(static_cast<int>(SearchDirection::kAll));
-  row(kDirectionRow, direction_, this);
-
   match_case_ = new QCheckBox("Match &Case", this);
-  match_case_->setGeometry(px(240), px(38), px(150), px(18));
   match_format_ = new QCheckBox("Match F&ormat", this);
-  match_format_->setGeometry(px(240), px(66), px(150), px(18));
   match_format_->setChecked(true);
+  // The check boxes' column makes up the rest of the text box's width.
+  auto check = [&](QCheckBox* box) {
+    return inset(box, kCheckIndent, kCheckDrop, kCheckWidth, kCheckHeight,
+                 kTextWidth - kChoiceWidth);
+  };
+
+  // The row "Find in Tree:" is hidden, so the rows take no room for it.
+  tree_row_ = new QWidget(this);
+  auto* tree = choice(kTreeChoices, tree_row_);
+  auto* treeRow = new QHBoxLayout(tree_row_);
+  treeRow->setContentsMargins(0, 0, 0, 0);
+  treeRow->setSpacing(0);
+  treeRow->addLayout(label(kTreeLabel, tree, tree_row_));
+  treeRow->addWidget(tree);
+  tree_row_->hide();
+
+  auto* rows = new QGridLayout;
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setHorizontalSpacing(0);
+  rows->setVerticalSpacing(px(kRowGap));
+  rows->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  rows->addLayout(label(kTextLabel, text_, this), 0, 0);
+  rows->addWidget(text_, 0, 1, 1, 2);
+  rows->addLayout(label(kColumnLabel, columns_, this), 1, 0);
+  rows->addWidget(columns_, 1, 1);
+  rows->addLayout(check(match_case_), 1, 2);
+  rows->addLayout(label(kMatchLabel, match_, this), 2, 0);
+  rows->addWidget(match_, 2, 1);
+  rows->addLayout(check(match_format_), 2, 2);
+  rows->addLayout(label(kDirectionLabel, direction_, this), 3, 0);
+  rows->addWidget(direction_, 3, 1);
+  rows->addWidget(tree_row_, 4, 0, 1, 3);
 
   find_next_ = new QPushButton("&Find next", this);
-  find_next_->setGeometry(px(412), px(8), px(85), px(23));
   find_next_->setDefault(true);
   close_ = new QPushButton("Close", this);
-  close_->setGeometry(px(412), px(36), px(85), px(23));
+  auto* buttons = new QVBoxLayout;
+  buttons->setSpacing(px(kButtonGap));
+  buttons->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  for (QPushButton* button : {find_next_, close_}) {
+    button->setFixedSize(px(kButtonWidth), px(kButtonHeight));
+    buttons->addWidget(button);
+  }
 
-  // Below the dialog's bottom edge, and hidden.
-  tree_row_ = new QWidget(this);
-  tree_row_->setGeometry(0, px(kTreeRow.y - 4), px(kWidth), px(28));
-  auto* tree = choice(kTreeChoices, tree_row_);
-  row(Row{kTreeRow.label, kTreeRow.x, 4, kTreeRow.label_width, kTreeRow.width}, tree, tree_row_);
-  tree_row_->hide();
+  auto* dialog = new QHBoxLayout(this);
+  dialog->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), 0);
+  dialog->setSpacing(px(kButtonsGap));
+  dialog->addLayout(rows);
+  dialog->addLayout(buttons);
 
   setFixedSize(px(kWidth), px(kHeight));
 

@@ -1,0 +1,12 @@
+#include "adjust/typed_keys.h"
+
+#include <QKeyEvent>
+
+QString TypedText(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
+  const QString text = event.text();
+  for (const QChar c : text) {
+    if (!c.isPrint()) return {};
+  }
+  return text;
+}
