@@ -26,4 +26,11 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 export XDG_CONFIG_DIRS="$demo/xdg"
+# Under sudo or a bare X server there is no session runtime folder: Qt would make the same one
+# itself, but with a warning on the first line the user reads.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR="/tmp/runtime-$(id -un)"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+fi
 exec scripts/demo-locale.sh "$locale" "$root/build/bin/contabiliza-contado"
