@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tests/support/suite_settings.h"
@@ -262,8 +263,14 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
       "(" + CommandText(args, "", "a") + ") & (" + CommandText(args, "", "b") + ") & wait";
   ASSERT_EQ(std::system(("bash -c '" + both + "'").c_str()), 0);
   const Ran a = Result("a"), b = Result("b");
-  EXPECT_EQ(std::min(a.status, b.status), 0) << a.err << b.err;
-  EXPECT_EQ(std::max(a.status, b.status), 1) << a.err << b.err;
+  // Which run posts which prefix is a race: each prefix is posted by one run, and the other is
+  // told that nothing was left.
+  for (const Ran& run : {a, b}) EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  std::map<std::string, int> postings;
+  for (const QJsonObject& line : Record()) {
+    if (line["resultado"] == "contabilizado") ++postings[line["prefijo"].toString().toStdString()];
+  }
+  EXPECT_EQ(postings, (std::map<std::string, int>{{"CAJ1", 1}, {"DOM", 1}}));
   // Every October cash invoice of both prefixes posted, each day of a prefix by one run only, and
   // every entry in the record once.
   EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
