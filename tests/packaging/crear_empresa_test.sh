@@ -5,12 +5,6 @@
 # Firebird's own tools afterwards.
 #   crear_empresa_test.sh REPO
 set -uo pipefail
-# As root, the test runs over a /tmp of its own, where Firebird's shared lock folder does not
-# exist yet: whether the helper makes it (or leaves it root's) shows, and the machine's is untouched.
-if [[ $(id -u) -eq 0 && -z "${CREAR_EMPRESA_PRIVATE_TMP:-}" ]]; then
-  export CREAR_EMPRESA_PRIVATE_TMP=1
-  exec unshare --mount -- bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec "$0" "$@"' "$0" "$@"
-fi
 helper="$1/packaging/contabiliza-contado-crear-empresa"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,6 +53,11 @@ if [[ $(id -u) -eq 0 ]]; then
   useradd -M -N -s /usr/sbin/nologin "$user"
   trap 'userdel "$user"; groupdel "$group" 2>/dev/null; rm -rf "$work"' EXIT
   chmod 755 "$work"
+  # Firebird's shared lock folder as /tmp/firebird is on a machine where it does not exist yet (the
+  # machine's own stays untouched): root's engine would make it firebird-only, so the helper must
+  # leave it alone for the members' tools to make it.
+  mkdir -m 1777 "$work/tmp"
+  export FIREBIRD_LOCK="$work/tmp/firebird"
   "$helper" --grupo "$group" "$work/grupo" 01 >/dev/null
   usermod -a -G "$group" "$user"
   gdb="$work/grupo/datos/01/talvora.fdb"
@@ -69,7 +68,7 @@ if [[ $(id -u) -eq 0 ]]; then
     "$group"
   check "others cannot read the database" "$(stat -c %a "$gdb")" 660
   check "Firebird's shared lock folder is not made by the helper" \
-    "$(if [[ -e /tmp/firebird ]]; then ls -ld /tmp/firebird; else echo absent; fi)" absent
+    "$(if [[ -e $FIREBIRD_LOCK ]]; then ls -ld "$FIREBIRD_LOCK"; else echo absent; fi)" absent
   check "a member reads the journal with isql-fb afterwards" \
     "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO" setpriv --reuid="$user" --regid="$group" --init-groups)" 0
   check "root reads the journal with isql-fb afterwards" "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO")" 0
