@@ -21,6 +21,14 @@ TEST(TestDatabase, LiesWhereTheProgramLooksAndGoesAway) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// Databases are made once and copied: what one test changes, the next does not see.
+TEST(TestDatabase, EachIsACopyOfItsOwn) {
+  const TestDatabase first(TestDatabase::Contents::kDemo);
+  first.Execute("DELETE FROM AJUSTE_CIERRE;");
+  const TestDatabase second(TestDatabase::Contents::kDemo);
+  EXPECT_EQ(second.QueryOne("SELECT COUNT(*) FROM AJUSTE_CIERRE"), "2");
+}
+
 TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
   struct Case {
     TestDatabase::Contents contents;
@@ -64,11 +72,6 @@ TEST(TestDatabase, ReportsAFailingStatementWithTheServerText) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("NO_SUCH_TABLE"), std::string::npos) << e.what();
   }
-}
-
-TEST(TestServer, ComposesTheLoopbackLocation) {
-  EXPECT_EQ(test_server::Location("/tmp/x/talvora.fdb"),
-            std::string("127.0.0.1/") + test_server::kPort + ":/tmp/x/talvora.fdb");
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "tests/support/test_database.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -35,10 +40,71 @@ ToolRun RunIsql(const std::string& folder, const std::string& script, const std:
   return run;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Today in the local time zone, as the embedded engine's CURRENT_DATE has it.
+std::string LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
 std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The path of the database made from the scripts for `contents` and `charSet`, made now when
+// there is none yet (the tool's script file written in `scratch`).
+std::string MadeDatabase(TestDatabase::Contents contents, const std::string& charSet,
+                         const std::string& scratch) {
+  using Contents = TestDatabase::Contents;
+  const std::string sql = TALVORA_SQL_DIR;
+  std::vector<std::string> scripts = {sql + "/schema.sql", sql + "/procedure.sql"};
+  if (contents == Contents::kDemo) scripts.push_back(sql + "/demo_data.sql");
+  // Whatever the made database depends on names it, so a changed script (or, for the demo
+  // sales, which run up to the day they are made, another day) makes a new one.
+  std::string key = charSet;
+  for (const std::string& script : scripts) key += "\n" + FileText(script);
+  if (contents == Contents::kDemo) key += "\n" + LocalDate();
+  const fs::path cache = TALVORA_TEST_DATABASE_CACHE;
+  const fs::path made = cache / ((contents == Contents::kDemo ? "demo-" : "schema-") + charSet +
+                                 "-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb");
+  if (fs::exists(made)) return made.string();
+
+  // One maker at a time: the others wait here and then find the database made.
+  fs::create_directories(cache);
+  const int lock = ::open((cache / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    if (lock >= 0) ::close(lock);
+    throw std::runtime_error("cannot lock " + (cache / "lock").string());
+  }
+  struct Unlock {
+    int fd;
+    ~Unlock() { ::close(fd); }
+  } unlock{lock};
+  if (fs::exists(made)) return made.string();
+  const fs::path making = made.string() + ".making";
+  fs::remove(making);
+  std::string script = "CREATE DATABASE '" + making.string() +
+                       "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet + ";\n";
+  for (const std::string& input : scripts) script += "INPUT '" + input + "';\n";
+  const ToolRun run = RunIsql(scratch, script, "");
+  if (run.status != 0) {
+    fs::remove(making);
+    throw std::runtime_error("cannot create the test database: " + run.output);
+  }
+  // Whole or not at all: a reader never copies a database half made.
+  fs::rename(making, made);
+  return made.string();
 }
 
 }  // namespace
@@ -49,17 +115,11 @@ TestDatabase::TestDatabase(Contents contents, const std::string& charSet) {
   folder_ = pattern;
   fs::create_directories(folder_ + "/datos/01");
   path_ = folder_ + "/datos/01/talvora.fdb";
-  const std::string sql = TALVORA_SQL_DIR;
-  std::string script = "CREATE DATABASE '" + path_ +
-                       "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet +
-                       ";\n"
-                       "INPUT '" +
-                       sql + "/schema.sql';\nINPUT '" + sql + "/procedure.sql';\n";
-  if (contents == Contents::kDemo) script += "INPUT '" + sql + "/demo_data.sql';\n";
-  const ToolRun run = RunIsql(folder_, script, "");
-  if (run.status != 0) {
+  try {
+    fs::copy_file(MadeDatabase(contents, charSet, folder_), path_);
+  } catch (...) {
     fs::remove_all(folder_);
-    throw std::runtime_error("cannot create the test database: " + run.output);
+    throw;
   }
 }
 
