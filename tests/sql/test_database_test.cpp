@@ -46,9 +46,10 @@ TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
       // Every prefix has cash and credit invoices, and each rate is sold for cash.
       EXPECT_EQ(db.QueryOne("SELECT COUNT(DISTINCT FACT_PREFIJO || FACT_FORMA_PAGO) FROM FACTURA"),
                 "6");
-      EXPECT_EQ(db.QueryOne("SELECT COUNT(DISTINCT D.FADE_PORC_IVA) FROM FACTURA F JOIN FACTURA_DETALLE "
-                    "D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_FORMA_PAGO = 'CO'"),
-                "3");
+      EXPECT_EQ(
+          db.QueryOne("SELECT COUNT(DISTINCT D.FADE_PORC_IVA) FROM FACTURA F JOIN FACTURA_DETALLE "
+                      "D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_FORMA_PAGO = 'CO'"),
+          "3");
     }
   }
 }
@@ -56,10 +57,12 @@ TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
 TEST(TestDatabase, FillsALargeAdjustmentTableAfterTheRowsThere) {
   const TestDatabase db(TestDatabase::Contents::kDemo);
   db.FillAjusteCierre(20000);
-  EXPECT_EQ(db.QueryOne("SELECT COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID) || ' ' || MAX(AJCI_ID) FROM "
-                "AJUSTE_CIERRE"),
-            "20002 20002 20002");
-  EXPECT_EQ(db.QueryOne("SELECT COUNT(*) FROM AJUSTE_CIERRE WHERE AJCI_FECINI IS NULL OR AJCI_FECFIN < "
+  EXPECT_EQ(
+      db.QueryOne("SELECT COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID) || ' ' || MAX(AJCI_ID) FROM "
+                  "AJUSTE_CIERRE"),
+      "20002 20002 20002");
+  EXPECT_EQ(db.QueryOne(
+                "SELECT COUNT(*) FROM AJUSTE_CIERRE WHERE AJCI_FECINI IS NULL OR AJCI_FECFIN < "
                 "AJCI_FECINI OR AJCI_PORC NOT IN (0, 5, 19) OR AJCI_FACTOR NOT BETWEEN 0.5 AND 1"),
             "0");
 }
