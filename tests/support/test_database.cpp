@@ -1,7 +1,5 @@
 #include "tests/support/test_database.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +8,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <stdexcept>
+
+#include "tests/support/made_database.h"
 
 namespace {
 
@@ -62,49 +61,32 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The path of the database made from the scripts for `contents` and `charSet`, made now when
-// there is none yet (the tool's script file written in `scratch`).
-std::string MadeDatabase(TestDatabase::Contents contents, const std::string& charSet,
-                         const std::string& scratch) {
+// The database made from the scripts for `contents` and `charSet` (the tool's script file
+// written in `scratch`).
+std::string MadeFromScripts(TestDatabase::Contents contents, const std::string& charSet,
+                            const std::string& scratch) {
   using Contents = TestDatabase::Contents;
   const std::string sql = TALVORA_SQL_DIR;
   std::vector<std::string> scripts = {sql + "/schema.sql", sql + "/procedure.sql"};
   if (contents == Contents::kDemo) scripts.push_back(sql + "/demo_data.sql");
-  // Whatever the made database depends on names it, so a changed script (or, for the demo
-  // sales, which run up to the day they are made, another day) makes a new one.
+  // The demo sales run up to the day they are made: another day, another database.
   std::string key = charSet;
   for (const std::string& script : scripts) key += "\n" + FileText(script);
   if (contents == Contents::kDemo) key += "\n" + LocalDate();
-  const fs::path cache = TALVORA_TEST_DATABASE_CACHE;
-  const fs::path made = cache / ((contents == Contents::kDemo ? "demo-" : "schema-") + charSet +
-                                 "-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb");
-  if (fs::exists(made)) return made.string();
-
-  // One maker at a time: the others wait here and then find the database made.
-  fs::create_directories(cache);
-  const int lock = ::open((cache / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-    if (lock >= 0) ::close(lock);
-    throw std::runtime_error("cannot lock " + (cache / "lock").string());
-  }
-  struct Unlock {
-    int fd;
-    ~Unlock() { ::close(fd); }
-  } unlock{lock};
-  if (fs::exists(made)) return made.string();
-  const fs::path making = made.string() + ".making";
-  fs::remove(making);
-  std::string script = "CREATE DATABASE '" + making.string() +
-                       "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet + ";\n";
-  for (const std::string& input : scripts) script += "INPUT '" + input + "';\n";
-  const ToolRun run = RunIsql(scratch, script, "");
-  if (run.status != 0) {
-    fs::remove(making);
-    throw std::runtime_error("cannot create the test database: " + run.output);
-  }
-  // Whole or not at all: a reader never copies a database half made.
-  fs::rename(making, made);
-  return made.string();
+  return MadeDatabase(
+      (contents == Contents::kDemo ? "demo-" : "schema-") + charSet, key,
+      [&](const std::string& path) {
+        std::string script = "CREATE DATABASE '" + path +
+                             "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet +
+                             ";\n";
+        for (const std::string& input : scripts) {
+          script += "INPUT '" + input + "';\n";
+        }
+        const ToolRun run = RunIsql(scratch, script, "");
+        if (run.status != 0) {
+          throw std::runtime_error("cannot create the test database: " + run.output);
+        }
+      });
 }
 
 }  // namespace
@@ -116,7 +98,7 @@ TestDatabase::TestDatabase(Contents contents, const std::string& charSet) {
   fs::create_directories(folder_ + "/datos/01");
   path_ = folder_ + "/datos/01/talvora.fdb";
   try {
-    fs::copy_file(MadeDatabase(contents, charSet, folder_), path_);
+    fs::copy_file(MadeFromScripts(contents, charSet, folder_), path_);
   } catch (...) {
     fs::remove_all(folder_);
     throw;

@@ -6,9 +6,8 @@
 // Statements run through the interactive SQL tool, so a test can set up and inspect rows without
 // the layers it tests.
 //
-// Making a database from the scripts takes seconds, copying one a moment: each kind is made once
-// per build tree (under build/test-databases, again when a script changes, and the demo sales
-// again each day) and every TestDatabase is a copy of its own.
+// Each kind is made once per build tree (again when a script changes, and the demo sales again
+// each day; see made_database.h) and every TestDatabase is a copy of its own.
 #pragma once
 
 #include <string>
