@@ -19,8 +19,10 @@ PasswordLookup Refused(const std::string& path, const std::string& why) {
 }  // namespace
 
 PasswordLookup ReadPasswordFile(const std::string& path) {
-  // The checks look at the file opened, not at a name that may be replaced meanwhile.
-  const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // The checks look at the file opened, not at a name that may be replaced meanwhile. Without
+  // O_NONBLOCK a named pipe nobody writes to would hold the open, and the job, forever; on a
+  // regular file it changes nothing.
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!file.valid()) return Refused(path, std::generic_category().message(errno));
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) {

@@ -2,6 +2,7 @@
 #include "command/password_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr char kFolder[] = "a folder in its place";
+constexpr char kPipe[] = "a named pipe nobody writes to";
+
 TEST(PasswordFile, GivesTheFirstLineOfAFileOnlyItsOwnerReads) {
   struct Case {
     const char* what;
-    const char* bytes;  // null: no such file
+    const char* bytes;  // null: no such file; kFolder, kPipe: no file
     fs::perms perms;
     const char* password;  // "": refused
     std::string error;     // the end of the refusal
@@ -31,12 +35,18 @@ TEST(PasswordFile, GivesTheFirstLineOfAFileOnlyItsOwnerReads) {
       {"empty first line", "\nclave\n", fs::perms(0600), "", ": la primera línea está vacía"},
       {"empty file", "", fs::perms(0600), "", ": la primera línea está vacía"},
       {"absent", nullptr, fs::perms(0600), "", ": " + std::generic_category().message(ENOENT)},
+      {"folder", kFolder, fs::perms(0700), "", ": no es un archivo"},
+      {"named pipe", kPipe, fs::perms(0600), "", ": no es un archivo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TempFolder folder("password-file");
     const fs::path path = folder.path() / "clave";
-    if (c.bytes) {
+    if (c.bytes == kFolder) {
+      fs::create_directory(path);
+    } else if (c.bytes == kPipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (c.bytes) {
       std::ofstream(path, std::ios::binary) << c.bytes;
       fs::permissions(path, c.perms);
     }

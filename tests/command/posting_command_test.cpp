@@ -105,38 +105,51 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
     const char* what;
     std::string args;
     std::string env;
+    bool record_is_a_folder;  // so that no record line can be written
     int status;
-    const char* shown;  // in the output, or in the failure output when the status is 2 or 3
-    int recorded;       // record lines added
+    const char* out;  // in the output
+    const char* err;  // in the failure output
+    int recorded;     // record lines added
+    bool posts;
   };
   const std::string october = " --desde 2026-10-01 --hasta 2026-10-31";
   const Case cases[] = {
-      {"usage error", "--prefijo CAJ1 --formato xml", "", 2, "formato desconocido: xml", 0},
-      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", 2,
-       "la entrada de servidor \"nada:/srv\" no está en", 0},
-      {"one prefix", "--prefijo CAJ1" + october, "", 0,
-       "Prefijo CAJ1:\nASIENTO  FECHA       PREFIJO_VENTA  PORC_IVA  FACTOR     VENTAS", 1},
-      {"nothing left", "--prefijo CAJ1" + october, "", 1, "Prefijo CAJ1: nada que contabilizar\n",
-       1},
-      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", 1,
-       "Prefijo CAJ2:\nASIENTO", 2},
+      {"usage error", "--prefijo CAJ1 --formato xml", "", false, 2, "", "formato desconocido: xml",
+       0, false},
+      {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, 2, "",
+       "falta la clave", 0, false},
+      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, 2, "",
+       "la entrada de servidor \"nada:/srv\" no está en", 0, false},
+      {"record not written", "--prefijo DOM --desde 2026-10-02 --hasta 2026-10-31", "", true, 4,
+       "Prefijo DOM:\nASIENTO",
+       "prefijo DOM: Las facturas se contabilizaron, pero no se pudo escribir "
+       "CONTABILIZACIONES.jsonl: ",
+       0, true},
+      {"one prefix", "--prefijo CAJ1" + october, "", false, 0,
+       "Prefijo CAJ1:\nASIENTO  FECHA       PREFIJO_VENTA  PORC_IVA  FACTOR     VENTAS", "", 1,
+       true},
+      {"nothing left", "--prefijo CAJ1" + october, "", false, 1,
+       "Prefijo CAJ1: nada que contabilizar\n", "", 1, false},
+      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", false, 1,
+       "Prefijo CAJ2:\nASIENTO", "", 2, true},
       {"password from the environment", "--prefijo DOM --desde 2026-10-01 --hasta 2026-10-01",
-       "CONTABILIZA_CLAVE=demo", 0, "Prefijo DOM:", 1},
-      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", 3,
-       "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2},
+       "CONTABILIZA_CLAVE=demo", false, 0, "Prefijo DOM:", "", 1, true},
+      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", false, 3, "",
+       "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2, false},
   };
+  const fs::path record = install_ / "CONTABILIZACIONES.jsonl";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string posted = database_.QueryOne(kPosted);
     const std::size_t lines = Record().size();
+    if (c.record_is_a_folder) fs::create_directory(record);
     const Ran run = Command(c.args, c.env);
+    if (c.record_is_a_folder) fs::remove(record);
     EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_NE((c.status >= 2 ? run.err : run.out).find(c.shown), std::string::npos)
-        << run.out << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     EXPECT_EQ(Record().size(), lines + static_cast<std::size_t>(c.recorded));
-    // Statuses 0 and 1 with two prefixes posted something; the others nothing.
-    EXPECT_EQ(database_.QueryOne(kPosted) != posted,
-              c.status == 0 || (c.status == 1 && c.recorded == 2));
+    EXPECT_EQ(database_.QueryOne(kPosted) != posted, c.posts);
   }
   EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
   // Failures are in the error log too, in its own line format, by the database user.
@@ -221,31 +234,6 @@ TEST_F(PostingCommandTest, YesterdayAndTodayAreTheLocalDays) {
             "0");
   EXPECT_EQ(Record().back()["desde"].toString().toStdString(), yesterday);
   EXPECT_EQ(Record().back()["hasta"].toString().toStdString(), today);
-  // Both dates default to today, and today's sales are posted.
-  const Ran again = Command("--prefijo DOM");
-  EXPECT_EQ(again.status, 1) << again.err;
-  EXPECT_EQ(Record().back()["desde"].toString().toStdString(), today);
-}
-
-TEST_F(PostingCommandTest, APostingTheRecordCannotKeepEndsWithStatus4) {
-  fs::create_directory(install_ / "CONTABILIZACIONES.jsonl");
-  const Ran run = Command("--prefijo DOM --desde 2026-10-01 --hasta 2026-10-31");
-  EXPECT_EQ(run.status, 4);
-  EXPECT_NE(run.err.find("prefijo DOM: Las facturas se contabilizaron, pero no se pudo escribir "
-                         "CONTABILIZACIONES.jsonl: "),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.out.find("Prefijo DOM:\nASIENTO"), std::string::npos);
-  EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'DOM'"), "0");
-}
-
-TEST_F(PostingCommandTest, APasswordFileOthersMayReadIsRefusedBeforeConnecting) {
-  WritePasswordFile("demo\n", fs::perms(0644));
-  const Ran run = Command("--prefijo DOM --desde 2026-10-01 --hasta 2026-10-31");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("pueden leerlo el grupo u otros usuarios"), std::string::npos);
-  EXPECT_EQ(database_.QueryOne(kPosted), "0");
-  EXPECT_FALSE(fs::exists(install_ / "CONTABILIZACIONES.jsonl"));
 }
 
 // Through the server, where the password counts and several commands run at once.

@@ -30,16 +30,12 @@ check "empty company: the procedure" "$(value "$db" "SELECT COUNT(*) FROM RDB\$P
   RDB\$PROCEDURE_NAME = 'CONTADO_QUELMO_PREF'")" 1
 check "server list" "$(od -An -c "$work/vacia/SERVIDORES.cfg" | tr -d ' \n')" "$work/vacia\r\n"
 
-"$helper" --demo "$work/demo" 02 >/dev/null
-check "demo company: sales up to today" \
-  "$(value "$work/demo/datos/02/talvora.fdb" "SELECT MAX(FACT_FECHA) FROM FACTURA")" \
-  "$(date +%Y-%m-%d)"
-
 "$helper" "$work/vacia" 01 >/dev/null 2>&1
 check "an existing database is kept: status" "$?" 1
 check "an existing database is kept: its contents" "$(value "$db" "SELECT COUNT(*) FROM TARIFA_IVA")" 3
 "$helper" --demo --reemplazar "$work/vacia" 01 >/dev/null
-check "replaced on request" "$(value "$db" "SELECT SIGN(COUNT(*)) FROM FACTURA")" 1
+check "replaced on request by the demo company, its sales up to today" \
+  "$(value "$db" "SELECT MAX(FACT_FECHA) FROM FACTURA")" "$(date +%Y-%m-%d)"
 
 for code in "" "../x" "a b" "01;"; do
   "$helper" "$work/malo" "$code" >/dev/null 2>&1

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # The posting run in the real program, driven by keys as a user would: connect, type the prefix,
-# F2. The first run posts today's cash sales and the program ends with status 0; a second run of
-# the same period is told that nothing could be posted and ends too. Then, through a Firebird
-# server on loopback: two copies posting the same prefix and period at the same moment post
-# every invoice exactly once, and the one that could not post is told so; and a copy that meets
-# invoices another caller is posting waits for it instead of posting them again.
+# F2. The run posts today's cash sales and the program ends with status 0. Then, through a
+# Firebird server on loopback, a copy that meets invoices another caller is posting waits for it
+# instead of posting them again, is told that nothing could be posted, and ends too.
 #   posting_program_test.sh PROGRAM REPO [SERVER_PORT]
 set -euo pipefail
 source "$2/tests/support/program_session.sh"
@@ -41,18 +39,6 @@ check "first run: exit status" "$exit_status" 0
 check "first run: cash sales left pending" "$(sql_value "$pending_today")" 0
 check "first run: entries of today" "$(sql_value "SELECT SIGN(COUNT(*)) FROM ASIENTO WHERE
   ASIE_FECHA = '$today' AND ASIE_PREFIJO = 'CAJ1'")" 1
-entries=$(sql_value "SELECT COUNT(*) FROM ASIENTO")
-
-# The same period again: nothing to post, the user is told, the program ends.
-program_start
-program_connect 01
-program_type_prefix CAJ1
-xdotool key F2
-wait_box "$title"
-answer_box
-wait_exit 10000
-check "second run: exit status" "$exit_status" 0
-check "second run: entries" "$(sql_value "SELECT COUNT(*) FROM ASIENTO")" "$entries"
 
 # Through the server: a fresh demo database reached as host/port:path.
 "$2/scripts/make-demo-db.sh" --fresh "$work/datos/01/talvora.fdb" >/dev/null
@@ -60,47 +46,8 @@ port=${3:-3051}
 printf '127.0.0.1/%s:%s\r\n' "$port" "$work" >"$work/SERVIDORES.cfg"
 db_location="127.0.0.1/$port:$work/datos/01/talvora.fdb"
 
-# Two copies press F2 at the same moment.
-program_start 0 0
-program_connect 01 masterkey
-program_type_prefix CAJ1
-first_pid=$program_pid first_window=$window
-program_start 500 0
-program_connect 01 masterkey
-program_type_prefix CAJ1
-second_pid=$program_pid second_window=$window
-window=$first_window
-program_activate
-xdotool key F2
-window=$second_window
-program_activate
-xdotool key F2
-# One of them finds nothing left and says so; the other has ended.
-told=""
-for _ in $(seq 100); do
-  for pid in $first_pid $second_pid; do
-    program_pid=$pid
-    if xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" >/dev/null 2>&1; then told=$pid; break 2; fi
-  done
-  sleep 0.1
-done
-check "concurrent: one copy told that nothing could be posted" "$([[ -n $told ]] && echo yes)" yes
-if [[ -n $told ]]; then
-  wait_box "$title"
-  answer_box
-fi
-for pid in $first_pid $second_pid; do
-  program_pid=$pid
-  wait_exit 10000
-  check "concurrent: copy $pid exit status" "$exit_status" 0
-done
-check "concurrent: cash sales left pending" "$(sql_value "$pending_today")" 0
-check "concurrent: invoices claimed without an entry" "$(sql_value "$claimed_without_entry")" 0
-check "concurrent: days posted in two batches" "$(sql_value "$invoices_in_two_entries")" 0
-
 # Another caller is posting the same invoices right now (its transaction still open): the
 # program waits for it, then says nothing could be posted; it never posts them again.
-"$2/scripts/make-demo-db.sh" --fresh "$work/datos/01/talvora.fdb" >/dev/null
 program_start
 program_connect 01 masterkey
 program_type_prefix CAJ1

@@ -1,19 +1,16 @@
-// The posting record's line (keys, value formats, the start time with its offset) and its file:
-// whole lines from two programs appending at once, and the reason when it cannot be written.
+// The posting record's line (value formats, the start time with its offset) and the reason when
+// its file cannot be written. Whole lines from writers appending at once are the shared append's
+// to keep, and shown there.
 #include "posting/posting_record.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
-#include <fstream>
-#include <map>
 
 #include "tests/support/temp_folder.h"
 
@@ -106,39 +103,6 @@ TEST(PostingRecord, TheStartIsWrittenWithTheLocalOffset) {
               c.fecha)
         << c.zone;
   }
-}
-
-TEST(PostingRecord, TwoProgramsAppendingAtOnceLeaveEveryLineWhole) {
-  const TempFolder folder("posting-record");
-  constexpr int kLines = 1000;
-  std::vector<pid_t> writers;
-  for (const char* prefix : {"CAJ1", "CAJ2"}) {
-    PostingOutcome outcome = Outcome(PostingResult::kPosted);
-    outcome.prefix = prefix;
-    // Long enough (several kilobytes) that a torn or interleaved write would show.
-    outcome.rows.rows.resize(40, outcome.rows.rows.front());
-    const std::string line = PostingRecordLine(kSource, outcome);
-    const pid_t child = fork();
-    if (child == 0) {
-      for (int i = 0; i < kLines; ++i) {
-        if (!AppendPostingRecord(folder.path().string(), line).empty()) _exit(1);
-      }
-      _exit(0);
-    }
-    writers.push_back(child);
-  }
-  for (pid_t writer : writers) {
-    int status = 0;
-    waitpid(writer, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  std::ifstream record(PostingRecordPath(folder.path().string()));
-  std::map<QString, int> lines;
-  for (std::string line; std::getline(record, line);) {
-    const QJsonObject o = Parsed(line);
-    if (o["filas"].toArray().size() == 40) ++lines[o["prefijo"].toString()];
-  }
-  EXPECT_EQ(lines, (std::map<QString, int>{{"CAJ1", kLines}, {"CAJ2", kLines}}));
 }
 
 TEST(PostingRecord, ARecordThatCannotBeWrittenSaysWhy) {

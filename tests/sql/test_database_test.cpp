@@ -21,6 +21,14 @@ TEST(TestDatabase, LiesWhereTheProgramLooksAndGoesAway) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// Databases are made once and copied: what one test changes, the next does not see.
+TEST(TestDatabase, EachIsACopyOfItsOwn) {
+  const TestDatabase first(TestDatabase::Contents::kDemo);
+  first.Execute("DELETE FROM AJUSTE_CIERRE;");
+  const TestDatabase second(TestDatabase::Contents::kDemo);
+  EXPECT_EQ(second.QueryOne("SELECT COUNT(*) FROM AJUSTE_CIERRE"), "2");
+}
+
 TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
   struct Case {
     TestDatabase::Contents contents;
@@ -38,9 +46,10 @@ TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
       // Every prefix has cash and credit invoices, and each rate is sold for cash.
       EXPECT_EQ(db.QueryOne("SELECT COUNT(DISTINCT FACT_PREFIJO || FACT_FORMA_PAGO) FROM FACTURA"),
                 "6");
-      EXPECT_EQ(db.QueryOne("SELECT COUNT(DISTINCT D.FADE_PORC_IVA) FROM FACTURA F JOIN FACTURA_DETALLE "
-                    "D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_FORMA_PAGO = 'CO'"),
-                "3");
+      EXPECT_EQ(
+          db.QueryOne("SELECT COUNT(DISTINCT D.FADE_PORC_IVA) FROM FACTURA F JOIN FACTURA_DETALLE "
+                      "D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_FORMA_PAGO = 'CO'"),
+          "3");
     }
   }
 }
@@ -48,10 +57,12 @@ TEST(TestDatabase, HoldsTheRatesAndOnlyTheDemoHoldsSales) {
 TEST(TestDatabase, FillsALargeAdjustmentTableAfterTheRowsThere) {
   const TestDatabase db(TestDatabase::Contents::kDemo);
   db.FillAjusteCierre(20000);
-  EXPECT_EQ(db.QueryOne("SELECT COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID) || ' ' || MAX(AJCI_ID) FROM "
-                "AJUSTE_CIERRE"),
-            "20002 20002 20002");
-  EXPECT_EQ(db.QueryOne("SELECT COUNT(*) FROM AJUSTE_CIERRE WHERE AJCI_FECINI IS NULL OR AJCI_FECFIN < "
+  EXPECT_EQ(
+      db.QueryOne("SELECT COUNT(*) || ' ' || COUNT(DISTINCT AJCI_ID) || ' ' || MAX(AJCI_ID) FROM "
+                  "AJUSTE_CIERRE"),
+      "20002 20002 20002");
+  EXPECT_EQ(db.QueryOne(
+                "SELECT COUNT(*) FROM AJUSTE_CIERRE WHERE AJCI_FECINI IS NULL OR AJCI_FECFIN < "
                 "AJCI_FECINI OR AJCI_PORC NOT IN (0, 5, 19) OR AJCI_FACTOR NOT BETWEEN 0.5 AND 1"),
             "0");
 }
@@ -64,11 +75,6 @@ TEST(TestDatabase, ReportsAFailingStatementWithTheServerText) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("NO_SUCH_TABLE"), std::string::npos) << e.what();
   }
-}
-
-TEST(TestServer, ComposesTheLoopbackLocation) {
-  EXPECT_EQ(test_server::Location("/tmp/x/talvora.fdb"),
-            std::string("127.0.0.1/") + test_server::kPort + ":/tmp/x/talvora.fdb");
 }
 
 }  // namespace

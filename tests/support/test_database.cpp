@@ -5,9 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "tests/support/made_database.h"
 
 namespace {
 
@@ -35,10 +39,54 @@ ToolRun RunIsql(const std::string& folder, const std::string& script, const std:
   return run;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Today in the local time zone, as the embedded engine's CURRENT_DATE has it.
+std::string LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
 std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The database made from the scripts for `contents` and `charSet` (the tool's script file
+// written in `scratch`).
+std::string MadeFromScripts(TestDatabase::Contents contents, const std::string& charSet,
+                            const std::string& scratch) {
+  using Contents = TestDatabase::Contents;
+  const std::string sql = TALVORA_SQL_DIR;
+  std::vector<std::string> scripts = {sql + "/schema.sql", sql + "/procedure.sql"};
+  if (contents == Contents::kDemo) scripts.push_back(sql + "/demo_data.sql");
+  // The demo sales run up to the day they are made: another day, another database.
+  std::string key = charSet;
+  for (const std::string& script : scripts) key += "\n" + FileText(script);
+  if (contents == Contents::kDemo) key += "\n" + LocalDate();
+  return MadeDatabase(
+      (contents == Contents::kDemo ? "demo-" : "schema-") + charSet, key,
+      [&](const std::string& path) {
+        std::string script = "CREATE DATABASE '" + path +
+                             "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet +
+                             ";\n";
+        for (const std::string& input : scripts) {
+          script += "INPUT '" + input + "';\n";
+        }
+        const ToolRun run = RunIsql(scratch, script, "");
+        if (run.status != 0) {
+          throw std::runtime_error("cannot create the test database: " + run.output);
+        }
+      });
 }
 
 }  // namespace
@@ -49,17 +97,11 @@ TestDatabase::TestDatabase(Contents contents, const std::string& charSet) {
   folder_ = pattern;
   fs::create_directories(folder_ + "/datos/01");
   path_ = folder_ + "/datos/01/talvora.fdb";
-  const std::string sql = TALVORA_SQL_DIR;
-  std::string script = "CREATE DATABASE '" + path_ +
-                       "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET " + charSet +
-                       ";\n"
-                       "INPUT '" +
-                       sql + "/schema.sql';\nINPUT '" + sql + "/procedure.sql';\n";
-  if (contents == Contents::kDemo) script += "INPUT '" + sql + "/demo_data.sql';\n";
-  const ToolRun run = RunIsql(folder_, script, "");
-  if (run.status != 0) {
+  try {
+    fs::copy_file(MadeFromScripts(contents, charSet, folder_), path_);
+  } catch (...) {
     fs::remove_all(folder_);
-    throw std::runtime_error("cannot create the test database: " + run.output);
+    throw;
   }
 }
 

@@ -5,6 +5,9 @@
 //
 // Statements run through the interactive SQL tool, so a test can set up and inspect rows without
 // the layers it tests.
+//
+// Each kind is made once per build tree (again when a script changes, and the demo sales again
+// each day; see made_database.h) and every TestDatabase is a copy of its own.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/made_database.h"
+
 TempDatabase::TempDatabase(const std::string& script) {
   std::string pattern = (std::filesystem::temp_directory_path() / "fbdrv-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
@@ -14,10 +16,21 @@ TempDatabase::TempDatabase(const std::string& script) {
   // The server process (when a test goes through it) must reach the file too.
   std::filesystem::permissions(folder_, std::filesystem::perms::all);
   path_ = folder_ + "/test.fdb";
+  try {
+    std::filesystem::copy_file(
+        MadeDatabase("driver", script, [&](const std::string& path) { Create(path, script); }),
+        path_);
+  } catch (...) {
+    std::filesystem::remove_all(folder_);
+    throw;
+  }
+}
+
+void TempDatabase::Create(const std::string& path, const std::string& script) const {
   const std::string sqlFile = folder_ + "/create.sql";
   {
     std::ofstream sql(sqlFile);
-    sql << "create database '" << path_ << "' user 'SYSDBA' default character set ISO8859_1;\n"
+    sql << "create database '" << path << "' user 'SYSDBA' default character set ISO8859_1;\n"
         << script << "\ncommit;\n";
   }
   const std::string command =
@@ -25,10 +38,9 @@ TempDatabase::TempDatabase(const std::string& script) {
   if (std::system(command.c_str()) != 0) {
     std::ifstream log(folder_ + "/isql.log");
     const std::string text((std::istreambuf_iterator<char>(log)), {});
-    std::filesystem::remove_all(folder_);
     throw std::runtime_error("isql-fb failed: " + text);
   }
-  std::filesystem::permissions(path_, std::filesystem::perms::all);
+  std::filesystem::permissions(path, std::filesystem::perms::all);
 }
 
 TempDatabase::~TempDatabase() {

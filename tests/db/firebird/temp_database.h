@@ -1,5 +1,6 @@
 // TempDatabase: a throw-away Firebird database file in a fresh temporary folder, created by the
-// interactive SQL tool from a script, removed with the folder when the object goes.
+// interactive SQL tool from a script (once per build tree for each script, then copied; see
+// made_database.h), removed with the folder when the object goes.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ class TempDatabase {
   const std::string& Folder() const { return folder_; }
 
  private:
+  // Creates the database at `path` and runs `script` in it.
+  void Create(const std::string& path, const std::string& script) const;
+
   std::string folder_;
   std::string path_;
 };

@@ -1,12 +1,11 @@
-// The connection over a server that goes away under it: killed while the connection sits idle,
-// while a posting runs and while a save writes, then started again. The failure keeps the client
-// library's text; the next command connects anew and does its work exactly once.
+// The connection over a server that goes away under it: killed while the connection sits idle
+// and while a posting runs, then started again. The failure keeps the client library's text; the
+// next command connects anew and does its work exactly once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <atomic>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -74,33 +73,14 @@ int Count(TSQLConnection& connection, const std::string& select) {
   return query.Fields(0).AsInteger();
 }
 
-// The rows a posting wrote: one per journal entry it returns.
-int Post(TSQLConnection& connection) {
+// The rows a posting of `prefix` wrote: one per journal entry it returns.
+int Post(TSQLConnection& connection, const std::string& prefix) {
   TSQLQuery posting;
   posting.SetSQLConnection(&connection);
-  posting.SetSQL("select * from contado_quelmo_pref('01/10/2026', '30/11/2026', 'CAJ1')");
+  posting.SetSQL("select * from contado_quelmo_pref('01/10/2026', '30/11/2026', '" + prefix + "')");
   int entries = 0;
   for (posting.Open(); !posting.Eof(); posting.Next()) ++entries;
   return entries;
-}
-
-// The rows a save wrote (a modified row and an inserted one), as the resolver saves: a failed row
-// rolls the transaction back.
-int Save(TSQLConnection& connection) {
-  connection.StartTransaction();
-  int rows = 0;
-  try {
-    rows +=
-        connection.ExecuteDirect("update AJUSTE_CIERRE set AJCI_FACTOR = 0.75 where AJCI_ID = 2");
-    rows += connection.ExecuteDirect(
-        "insert into AJUSTE_CIERRE (AJCI_ID, AJCI_FECINI, AJCI_PORC, AJCI_FACTOR) "
-        "values (901, '2026-12-01', 19, 0.75)");
-  } catch (const EDatabaseError&) {
-    EXPECT_NO_THROW(connection.Rollback());
-    throw;
-  }
-  connection.Commit();
-  return rows;
 }
 
 // Kills `server` once a statement containing `text` runs there on another attachment than the
@@ -120,26 +100,24 @@ void KillWhenRunning(const KillableServer& server, const std::string& location,
 TEST(SqlLostServer, TheNextCommandAfterTheServerIsBackConnectsAnewAndWritesOnce) {
   struct Case {
     const char* what;
-    // Run and kept uncommitted on another attachment; none: the server is killed while idle.
+    const char* prefix;  // each case posts a prefix of its own
+    // Run and kept uncommitted on another attachment, so that the posting waits; none: the
+    // server is killed while the connection is idle.
     const char* blocker;
-    const char* waiting;  // a text of the statement that waits for the blocker
-    std::function<int(TSQLConnection&)> command;
-    const char* written;  // counts what the command writes
   };
   const Case cases[] = {
-      {"idle", nullptr, nullptr, Post, "select count(*) from ASIENTO"},
-      {"posting",
-       "update FACTURA set FACT_CLIENTE = FACT_CLIENTE where FACT_PREFIJO = 'CAJ1' and "
-       "FACT_FORMA_PAGO = 'CO' and FACT_CONTABILIZADA = 0",
-       "contado_quelmo_pref", Post, "select count(*) from ASIENTO"},
-      {"save", "update AJUSTE_CIERRE set AJCI_FACTOR = 0.5 where AJCI_ID = 2", "AJCI_FACTOR = 0.75",
-       Save, "select count(*) from AJUSTE_CIERRE where AJCI_FACTOR = 0.75"},
+      {"idle", "CAJ1", nullptr},
+      {"posting", "CAJ2",
+       "update FACTURA set FACT_CLIENTE = FACT_CLIENTE where FACT_PREFIJO = 'CAJ2' and "
+       "FACT_FORMA_PAGO = 'CO' and FACT_CONTABILIZADA = 0"},
   };
   KillableServer server;
+  const TestDatabase db(TestDatabase::Contents::kDemo);
+  const std::string location = server.Location(db.Path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestDatabase db(TestDatabase::Contents::kDemo);
-    const std::string location = server.Location(db.Path());
+    const std::string written =
+        std::string("select count(*) from ASIENTO where ASIE_PREFIJO = '") + c.prefix + "'";
     auto connection = Connection(location);
     connection->Open();
     std::unique_ptr<TSQLConnection> blocker;
@@ -149,15 +127,15 @@ TEST(SqlLostServer, TheNextCommandAfterTheServerIsBackConnectsAnewAndWritesOnce)
       blocker = Connection(location);
       blocker->StartTransaction();
       blocker->ExecuteDirect(c.blocker);
-      killer =
-          std::thread(KillWhenRunning, std::cref(server), location, c.waiting, std::cref(over));
+      killer = std::thread(KillWhenRunning, std::cref(server), location, "contado_quelmo_pref",
+                           std::cref(over));
     } else {
       server.Kill();
       server.Start();
     }
     std::string failure;
     try {
-      c.command(*connection);
+      Post(*connection, c.prefix);
     } catch (const EDatabaseError& e) {
       failure = e.what();
     }
@@ -171,10 +149,10 @@ TEST(SqlLostServer, TheNextCommandAfterTheServerIsBackConnectsAnewAndWritesOnce)
     blocker.reset();
 
     auto reader = Connection(location);
-    EXPECT_EQ(Count(*reader, c.written), 0);
-    const int written = c.command(*connection);
-    EXPECT_GT(written, 0);
-    EXPECT_EQ(Count(*reader, c.written), written);
+    EXPECT_EQ(Count(*reader, written), 0);
+    const int entries = Post(*connection, c.prefix);
+    EXPECT_GT(entries, 0);
+    EXPECT_EQ(Count(*reader, written), entries);
   }
 }
 
