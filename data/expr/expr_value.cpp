@@ -103,11 +103,6 @@ double AsDouble(const Value& v) {
   }
 }
 
-template <typename T>
-static int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 static unsigned char Fold(unsigned char c, bool caseInsensitive) {
   return caseInsensitive && c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
@@ -138,12 +133,19 @@ static bool SmallDecimal(const TBcd& v, __int128& mantissa, int& scale) {
   return scale <= precision;
 }
 
+DecimalOperand PrepareDecimal(const TBcd& v) {
+  DecimalOperand d;
+  d.bcd = v;
+  d.small = SmallDecimal(v, d.mantissa, d.scale);
+  return d;
+}
+
 // Decimals as the engine keeps them (NUMERIC(15,4)) compare as scaled integers; longer ones
 // through the general comparison.
-static int CompareDecimals(const TBcd& a, const TBcd& b) {
-  __int128 x = 0, y = 0;
-  int xs = 0, ys = 0;
-  if (!SmallDecimal(a, x, xs) || !SmallDecimal(b, y, ys)) return BcdCompare(a, b);
+int CompareDecimals(const TBcd& a, const DecimalOperand& b) {
+  __int128 x = 0, y = b.mantissa;
+  int xs = 0, ys = b.scale;
+  if (!b.small || !SmallDecimal(a, x, xs)) return BcdCompare(a, b.bcd);
   for (; xs < ys; ++xs) x *= 10;
   for (; ys < xs; ++ys) y *= 10;
   return Order(x, y);
@@ -154,12 +156,14 @@ int CompareValues(const Value& a, const Value& b) {
   if (a.tag == Value::kNull || b.tag == Value::kNull) return kIncomparable;
   if (IsNumeric(a) && IsNumeric(b)) {
     if (a.tag == Value::kInt && b.tag == Value::kInt) return Order(a.i, b.i);
-    if (a.tag == Value::kBcd && b.tag == Value::kBcd) return CompareDecimals(a.bcd, b.bcd);
+    if (a.tag == Value::kBcd && b.tag == Value::kBcd) {
+      return CompareDecimals(a.bcd, PrepareDecimal(b.bcd));
+    }
     if (a.tag == Value::kBcd && b.tag == Value::kInt) {
-      return CompareDecimals(a.bcd, IntegerToBcd(b.i));
+      return CompareDecimals(a.bcd, PrepareDecimal(IntegerToBcd(b.i)));
     }
     if (a.tag == Value::kInt && b.tag == Value::kBcd) {
-      return CompareDecimals(IntegerToBcd(a.i), b.bcd);
+      return CompareDecimals(IntegerToBcd(a.i), PrepareDecimal(b.bcd));
     }
     return Order(AsDouble(a), AsDouble(b));
   }
