@@ -131,8 +131,16 @@ std::vector<std::vector<std::uint8_t>> EdgeRows(const SlotRows& rows) {
                                          std::numeric_limits<std::int32_t>::max()};
   const std::vector<std::int32_t> days = {1, 3652059, DateToDayNumber(EncodeDate(2023, 3, 30)),
                                           DateToDayNumber(EncodeDate(2023, 3, 31))};
-  const std::vector<const char*> rates = {
-      "0.8", "0.8000", "-0", "-0.0001", "16", "99999999999.9999", "12345678901234567890"};
+  // Decimals as written and as the column keeps them, and one with a digit out of range.
+  std::vector<TBcd> rates;
+  for (const char* text : {"0.8", "-0", "-0.0001", "99999999999.9999", "12345678901234567890"}) {
+    rates.push_back(StrToBcd(text, '.'));
+  }
+  for (const char* text : {"0.8", "-0.8", "16", "0"}) {
+    rates.push_back(NormalizeBcd(StrToBcd(text, '.'), 15, 4));
+  }
+  rates.push_back(NormalizeBcd(StrToBcd("0.8", '.'), 15, 4));
+  rates.back().Fraction[0] = 0xA0;
   const std::vector<std::string> names = {"",         "Ana",          "ana",  "Anabel",
                                           "\xC1ngel", "\xC3\x81ngel", "ANA*", "123456789012"};
   const std::vector<std::int16_t> shorts = {-32768, 0, 32767};
@@ -147,12 +155,11 @@ std::vector<std::vector<std::uint8_t>> EdgeRows(const SlotRows& rows) {
       DateTimeToMSecs(EncodeDate(2023, 3, 30) + EncodeTime(18, 5, 0, 0))};
 
   std::vector<std::vector<std::uint8_t>> out = {rows.Blank()};
-  for (std::size_t r = 0; r < 9; ++r) {
+  for (std::size_t r = 0; r < 10; ++r) {
     std::vector<std::uint8_t> row = rows.Blank();
     PutValue(rows, row, kId, ids[r % ids.size()]);
     PutValue(rows, row, kFecini, days[r % days.size()]);
-    const TBcd rate = StrToBcd(rates[r % rates.size()], '.');
-    PutValue(rows, row, kPorc, rate);
+    PutValue(rows, row, kPorc, rates[r % rates.size()]);
     const std::string& name = names[r % names.size()];
     rows.Put(row, kNombre, name.c_str(), name.size() + 1);
     PutValue(rows, row, kCorto, shorts[r % shorts.size()]);
@@ -199,6 +206,8 @@ TEST(ExprSlotMatcherTest, AnswersAsTheEvaluatorOverTheEdgesOfEveryType) {
       {"AJCI_FECINI <= '01/01/0001'"},
       {"AJCI_FECINI >= '31/12/9999'"},
       {"AJCI_PORC = 0.8"},
+      {"AJCI_PORC <> 0.8"},
+      {"AJCI_PORC = -0.8"},
       {"AJCI_PORC = 0"},
       {"AJCI_PORC < 0"},
       {"AJCI_PORC >= 0"},
