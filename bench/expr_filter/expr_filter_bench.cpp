@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/bcd.h"
@@ -141,48 +142,32 @@ void FilterSlots(benchmark::State& state, const char* text, TFilterOptions optio
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
 }
 
-void BM_DateFilter(benchmark::State& state) {
-  FilterRows(state, "AJCI_FECINI = '30/03/2023'", 0);
-}
-void BM_DecimalLocate(benchmark::State& state) {
-  FilterRows(state, "[AJCI_PORC]=0,8", 0);
-}
-void BM_NullLocate(benchmark::State& state) {
-  FilterRows(state, "[AJCI_PORC] IS NULL", 0);
-}
-void BM_TextPrefixCaseInsensitive(benchmark::State& state) {
-  FilterRows(state, "AJCI_NOMBRE = 'art00012*'", foCaseInsensitive);
-}
-void BM_TwoTerms(benchmark::State& state) {
-  FilterRows(state, "[AJCI_PORC]=16 and [AJCI_ID]=500000", 0);
-}
-
-void BM_DateFilterOnSlots(benchmark::State& state) {
-  FilterSlots(state, "AJCI_FECINI = '30/03/2023'", 0);
-}
-void BM_DecimalLocateOnSlots(benchmark::State& state) {
-  FilterSlots(state, "[AJCI_PORC]=0,8", 0);
-}
-void BM_NullLocateOnSlots(benchmark::State& state) {
-  FilterSlots(state, "[AJCI_PORC] IS NULL", 0);
-}
-void BM_TextPrefixCaseInsensitiveOnSlots(benchmark::State& state) {
-  FilterSlots(state, "AJCI_NOMBRE = 'art00012*'", foCaseInsensitive);
-}
-void BM_TwoTermsOnSlots(benchmark::State& state) {
-  FilterSlots(state, "[AJCI_PORC]=16 and [AJCI_ID]=500000", 0);
-}
+// Each filter runs through the evaluator and through the slot matcher.
+struct Filter {
+  const char* name;
+  const char* text;
+  TFilterOptions options;
+};
+constexpr Filter kFilters[] = {
+    {"DateFilter", "AJCI_FECINI = '30/03/2023'", 0},
+    {"DecimalLocate", "[AJCI_PORC]=0,8", 0},
+    {"NullLocate", "[AJCI_PORC] IS NULL", 0},
+    {"TextPrefixCaseInsensitive", "AJCI_NOMBRE = 'art00012*'", foCaseInsensitive},
+    {"TwoTerms", "[AJCI_PORC]=16 and [AJCI_ID]=500000", 0},
+};
 
 }  // namespace
 
-BENCHMARK(BM_DateFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecimalLocate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NullLocate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextPrefixCaseInsensitive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwoTerms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DateFilterOnSlots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecimalLocateOnSlots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NullLocateOnSlots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextPrefixCaseInsensitiveOnSlots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwoTermsOnSlots)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Filter& f : kFilters) {
+    const std::string name = std::string("BM_") + f.name;
+    benchmark::RegisterBenchmark(name.c_str(), FilterRows, f.text, f.options)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "OnSlots").c_str(), FilterSlots, f.text, f.options)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

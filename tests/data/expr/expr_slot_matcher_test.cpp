@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bcd.h"
@@ -28,9 +29,9 @@ class SlotRows {
     std::uint32_t offset = 1 + (kTypes.size() * 2 + 7) / 8;
     for (std::size_t k = 0; k < kTypes.size(); ++k) {
       ExprSlotField f;
-      f.type = kTypes[k];
+      f.type = kTypes[k].first;
       f.offset = offset;
-      f.width = Width(k);
+      f.width = kTypes[k].second;
       f.blankByte = static_cast<std::uint32_t>(1 + k / 4);
       f.blankMask = static_cast<std::uint8_t>(3u << (k % 4 * 2));
       fields_.push_back(f);
@@ -87,30 +88,22 @@ class SlotRows {
   };
 
  private:
-  // The types of the adjustment fields of the expression tests, by field number.
-  static constexpr std::array<DSType, 12> kTypes = {
-      DSType::kInteger,  DSType::kDate, DSType::kBcd,      DSType::kText,
-      DSType::kSmallInt, DSType::kWord, DSType::kLargeInt, DSType::kFloat,
-      DSType::kLogical,  DSType::kTime, DSType::kDateTime, DSType::kMemo};
-
-  static std::uint32_t Width(std::size_t k) {
-    switch (kTypes[k]) {
-      case DSType::kText:
-        return 12 + 1;
-      case DSType::kBcd:
-        return 12;
-      case DSType::kSmallInt:
-      case DSType::kWord:
-      case DSType::kLogical:
-        return 2;
-      case DSType::kInteger:
-      case DSType::kDate:
-      case DSType::kTime:
-        return 4;
-      default:
-        return 8;
-    }
-  }
+  // The types of the adjustment fields of the expression tests, by field number, and the bytes
+  // their values take.
+  static constexpr std::array<std::pair<DSType, std::uint32_t>, 12> kTypes = {{
+      {DSType::kInteger, 4},
+      {DSType::kDate, 4},
+      {DSType::kBcd, 12},
+      {DSType::kText, 12 + 1},
+      {DSType::kSmallInt, 2},
+      {DSType::kWord, 2},
+      {DSType::kLargeInt, 8},
+      {DSType::kFloat, 8},
+      {DSType::kLogical, 2},
+      {DSType::kTime, 4},
+      {DSType::kDateTime, 8},
+      {DSType::kMemo, 8},
+  }};
 
   std::vector<ExprSlotField> fields_;
   std::uint32_t width_ = 0;
