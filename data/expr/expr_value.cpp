@@ -122,11 +122,18 @@ static bool SmallDecimal(const TBcd& v, __int128& mantissa, int& scale) {
   const int precision = v.Precision;
   if (precision > 18) return false;
   std::int64_t m = 0;
-  for (int k = 0; k < precision; ++k) {
+  // Two digits a byte; a locate reads one decimal per row this way.
+  int k = 0;
+  for (; k + 1 < precision; k += 2) {
     const std::uint8_t byte = v.Fraction[k / 2];
-    const int digit = (k % 2 == 0) ? byte >> 4 : byte & 0x0F;
-    if (digit > 9) return false;
-    m = m * 10 + digit;
+    const int high = byte >> 4, low = byte & 0x0F;
+    if (high > 9 || low > 9) return false;
+    m = m * 100 + high * 10 + low;
+  }
+  if (k < precision) {
+    const int high = v.Fraction[k / 2] >> 4;
+    if (high > 9) return false;
+    m = m * 10 + high;
   }
   scale = v.SignSpecialPlaces & 0x3F;
   mantissa = (v.SignSpecialPlaces & 0x80) ? -m : m;
