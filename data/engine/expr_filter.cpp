@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "data/engine/row_layout.h"
 #include "data/expr/expr_evaluator.h"
