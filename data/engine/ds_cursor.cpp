@@ -17,6 +17,7 @@ class RowRef final : public DSRowView {
     if (fieldNo < 1 || fieldNo > FieldCount()) return DSValueView{};
     return ds_.Field(id_, slot_, fieldNo - 1);
   }
+  DSRowSlot Slot() const override { return {slot_, &ds_.layout()}; }
 
  private:
   const DSDataset& ds_;

@@ -14,6 +14,12 @@ namespace engine {
 
 class RowLayout;
 
+// A row's fixed-width slot and the layout it follows.
+struct DSRowSlot {
+  const std::uint8_t* bytes = nullptr;  // null when the row offers no slot
+  const std::shared_ptr<const RowLayout>* layout = nullptr;
+};
+
 // A read-only view of one row, as filters and find predicates see it.
 class DSRowView {
  public:
@@ -21,6 +27,9 @@ class DSRowView {
   virtual std::uint16_t FieldCount() const = 0;
   // REQUIRES: 1 <= fieldNo <= FieldCount(); otherwise a null value is returned.
   virtual DSValueView Field(std::uint16_t fieldNo) const = 0;
+  // The row's slot, for a filter that reads the bytes directly instead of field by field; valid
+  // as long as the view.
+  virtual DSRowSlot Slot() const { return {}; }
 };
 
 class DSRecord : public DSRowView {

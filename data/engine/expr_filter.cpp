@@ -2,9 +2,12 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "data/engine/row_layout.h"
 #include "data/expr/expr_evaluator.h"
 #include "data/expr/expr_row.h"
+#include "data/expr/expr_slot_matcher.h"
 
 namespace engine {
 
@@ -29,18 +32,60 @@ class RowAdapter final : public ExprRow {
   mutable DSValueView last_;  // holds a widened decimal until the next field is read
 };
 
+// An expression tested on rows: straight on a row's slot when the expression and the fields allow
+// (see ExprSlotMatcher), else through the evaluator.
+class ExprRowTest {
+ public:
+  explicit ExprRowTest(std::span<const std::uint8_t> record)
+      : evaluator_(record), tree_(evaluator_.ComparisonTree()) {}
+
+  bool operator()(const DSRowView& row) {
+    if (tree_) {
+      const DSRowSlot slot = row.Slot();
+      if (slot.bytes != nullptr) {
+        if (slot.layout->get() != layout_.get()) Bind(*slot.layout);
+        if (matcher_) return matcher_->Matches(slot.bytes);
+      }
+    }
+    return evaluator_.Matches(RowAdapter(row));
+  }
+
+ private:
+  // Compiles the matcher for the rows of `layout`, which it keeps alive so that a layout met
+  // later at the same address is never mistaken for it.
+  void Bind(const std::shared_ptr<const RowLayout>& layout) {
+    layout_ = layout;
+    matcher_ = ExprSlotMatcher::Compile(*tree_, [&](std::uint16_t fieldNo) {
+      std::optional<ExprSlotField> field;
+      if (fieldNo < 1 || fieldNo > layout->count()) return field;
+      const std::uint16_t index = fieldNo - 1;
+      field = ExprSlotField{.type = layout->columns()[index].type,
+                            .offset = layout->offset(index),
+                            .width = layout->valueWidth(index),
+                            .blankByte = RowLayout::BlankByte(index),
+                            .blankMask = RowLayout::BlankMask(index)};
+      return field;
+    });
+  }
+
+  ExprEvaluator evaluator_;
+  std::optional<ExprComparisonTree> tree_;
+  std::shared_ptr<const RowLayout> layout_;
+  std::unique_ptr<const ExprSlotMatcher> matcher_;
+};
+
 }  // namespace
 
 DSStatus MakeExprPredicate(std::span<const std::uint8_t> record, DSRowPredicate& out,
                            std::string& why) {
-  std::shared_ptr<const ExprEvaluator> evaluator;
+  std::shared_ptr<ExprRowTest> test;
   try {
-    evaluator = std::make_shared<const ExprEvaluator>(record);
+    test = std::make_shared<ExprRowTest>(record);
   } catch (const std::exception& e) {
     why = e.what();
     return kDSBadFilter;
   }
-  out = [evaluator](const DSRowView& row) { return evaluator->Matches(RowAdapter(row)); };
+  out = [test](const DSRowView& row) { return (*test)(row); };
   return kDSOk;
 }
 

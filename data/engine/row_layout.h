@@ -44,12 +44,18 @@ class RowLayout {
   // Same names, types, sizes and value widths, so slots of one fit the other.
   bool SameShape(const RowLayout& other) const;
 
+  // The byte of a slot that holds a column's blank indicator, and the indicator's bits in it
+  // (all clear: the field holds a value).
+  static std::uint32_t BlankByte(std::uint16_t index) { return 1u + index / 4u; }
+  static std::uint8_t BlankMask(std::uint16_t index) {
+    return static_cast<std::uint8_t>(3u << BlankShift(index));
+  }
   static DSBlank GetBlank(const std::uint8_t* slot, std::uint16_t index) {
-    return static_cast<DSBlank>((slot[1 + index / 4] >> ((index % 4) * 2)) & 3);
+    return static_cast<DSBlank>((slot[BlankByte(index)] >> BlankShift(index)) & 3);
   }
   static void SetBlank(std::uint8_t* slot, std::uint16_t index, DSBlank blank) {
-    std::uint8_t& byte = slot[1 + index / 4];
-    const int shift = (index % 4) * 2;
+    std::uint8_t& byte = slot[BlankByte(index)];
+    const int shift = BlankShift(index);
     byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | (static_cast<int>(blank) << shift));
   }
 
@@ -67,6 +73,8 @@ class RowLayout {
   bool CheckSlot(const std::uint8_t* slot, std::uint64_t blobAreaSize, std::string& why) const;
 
  private:
+  static int BlankShift(std::uint16_t index) { return (index % 4) * 2; }
+
   std::vector<DSColumn> columns_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::uint32_t> widths_;

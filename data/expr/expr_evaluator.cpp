@@ -309,6 +309,45 @@ struct ExprEvaluator::Plan {
   }
 
   static bool True(const Value& v) { return v.tag == Value::kBool && v.b; }
+
+  // Appends node `index` and its operands to `tree`; false at the first node of another shape.
+  bool AddToTree(std::uint32_t index, ExprComparisonTree& tree) const {
+    using TreeKind = ExprComparisonTree::Node::Kind;
+    const Node& n = nodes[index];
+    const std::size_t at = tree.nodes.size();
+    tree.nodes.emplace_back();
+    ExprComparisonTree::Node t;
+    t.op = n.op;
+    switch (n.kind) {
+      case Kind::kAnd:
+      case Kind::kOr:
+        t.kind = n.kind == Kind::kAnd ? TreeKind::kAnd : TreeKind::kOr;
+        t.left = static_cast<std::uint32_t>(tree.nodes.size());
+        if (!AddToTree(n.a, tree)) return false;
+        t.right = static_cast<std::uint32_t>(tree.nodes.size());
+        if (!AddToTree(n.b, tree)) return false;
+        break;
+      case Kind::kCompare:
+      case Kind::kText:
+        if (nodes[n.a].kind != Kind::kField || nodes[n.b].kind != Kind::kConst) return false;
+        t.kind = n.kind == Kind::kCompare ? TreeKind::kCompare : TreeKind::kText;
+        t.fieldNo = nodes[n.a].fieldNo;
+        t.constant = nodes[n.b].constant;
+        t.caseInsensitive = n.caseInsensitive;
+        t.partial = n.partial;
+        break;
+      case Kind::kIsNull:
+      case Kind::kIsNotNull:
+        if (nodes[n.a].kind != Kind::kField) return false;
+        t.kind = n.kind == Kind::kIsNull ? TreeKind::kIsNull : TreeKind::kIsNotNull;
+        t.fieldNo = nodes[n.a].fieldNo;
+        break;
+      default:
+        return false;
+    }
+    tree.nodes[at] = t;
+    return true;
+  }
 };
 
 ExprEvaluator::ExprEvaluator(std::span<const std::uint8_t> record)
@@ -325,4 +364,10 @@ ExprEvaluator& ExprEvaluator::operator=(ExprEvaluator&&) noexcept = default;
 
 bool ExprEvaluator::Matches(const ExprRow& row) const {
   return Plan::True(plan_->Eval(0, row));
+}
+
+std::optional<ExprComparisonTree> ExprEvaluator::ComparisonTree() const {
+  ExprComparisonTree tree;
+  if (!plan_->AddToTree(0, tree)) return std::nullopt;
+  return tree;
 }

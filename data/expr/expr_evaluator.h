@@ -21,9 +21,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "data/expr/expr_row.h"
+#include "data/expr/expr_value.h"
+
+// An expression made only of comparisons of one field with a constant, and IS NULL / IS NOT NULL
+// of a field, joined by AND and OR: the shape filters mostly take (see ExprSlotMatcher).
+struct ExprComparisonTree {
+  struct Node {
+    enum class Kind : std::uint8_t { kAnd, kOr, kCompare, kText, kIsNull, kIsNotNull };
+    Kind kind = Kind::kCompare;
+    std::uint32_t op = 0;               // kCompare, kText: the relational operator
+    std::uint16_t fieldNo = 0;          // every kind but kAnd and kOr
+    expreval::Value constant;           // kCompare, kText; text points into the evaluator's record
+    bool caseInsensitive = false;       // kText
+    std::uint16_t partial = 0;          // kText: prefix length, 0 = whole text
+    std::uint32_t left = 0, right = 0;  // kAnd, kOr: indexes of the operands
+  };
+  std::vector<Node> nodes;  // the root first
+};
 
 class ExprEvaluator {
  public:
@@ -36,6 +55,10 @@ class ExprEvaluator {
 
   // True when `row` satisfies the expression.
   bool Matches(const ExprRow& row) const;
+
+  // The expression as comparisons joined by AND and OR; empty when it has any other part. Text
+  // constants point into this evaluator.
+  std::optional<ExprComparisonTree> ComparisonTree() const;
 
  private:
   struct Plan;

@@ -103,11 +103,6 @@ double AsDouble(const Value& v) {
   }
 }
 
-template <typename T>
-static int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 static unsigned char Fold(unsigned char c, bool caseInsensitive) {
   return caseInsensitive && c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
@@ -127,23 +122,37 @@ static bool SmallDecimal(const TBcd& v, __int128& mantissa, int& scale) {
   const int precision = v.Precision;
   if (precision > 18) return false;
   std::int64_t m = 0;
-  for (int k = 0; k < precision; ++k) {
+  // Two digits a byte; a locate reads one decimal per row this way.
+  int k = 0;
+  for (; k + 1 < precision; k += 2) {
     const std::uint8_t byte = v.Fraction[k / 2];
-    const int digit = (k % 2 == 0) ? byte >> 4 : byte & 0x0F;
-    if (digit > 9) return false;
-    m = m * 10 + digit;
+    const int high = byte >> 4, low = byte & 0x0F;
+    if (high > 9 || low > 9) return false;
+    m = m * 100 + high * 10 + low;
+  }
+  if (k < precision) {
+    const int high = v.Fraction[k / 2] >> 4;
+    if (high > 9) return false;
+    m = m * 10 + high;
   }
   scale = v.SignSpecialPlaces & 0x3F;
   mantissa = (v.SignSpecialPlaces & 0x80) ? -m : m;
   return scale <= precision;
 }
 
+DecimalOperand PrepareDecimal(const TBcd& v) {
+  DecimalOperand d;
+  d.bcd = v;
+  d.small = SmallDecimal(v, d.mantissa, d.scale);
+  return d;
+}
+
 // Decimals as the engine keeps them (NUMERIC(15,4)) compare as scaled integers; longer ones
 // through the general comparison.
-static int CompareDecimals(const TBcd& a, const TBcd& b) {
-  __int128 x = 0, y = 0;
-  int xs = 0, ys = 0;
-  if (!SmallDecimal(a, x, xs) || !SmallDecimal(b, y, ys)) return BcdCompare(a, b);
+int CompareDecimals(const TBcd& a, const DecimalOperand& b) {
+  __int128 x = 0, y = b.mantissa;
+  int xs = 0, ys = b.scale;
+  if (!b.small || !SmallDecimal(a, x, xs)) return BcdCompare(a, b.bcd);
   for (; xs < ys; ++xs) x *= 10;
   for (; ys < xs; ++ys) y *= 10;
   return Order(x, y);
@@ -154,12 +163,14 @@ int CompareValues(const Value& a, const Value& b) {
   if (a.tag == Value::kNull || b.tag == Value::kNull) return kIncomparable;
   if (IsNumeric(a) && IsNumeric(b)) {
     if (a.tag == Value::kInt && b.tag == Value::kInt) return Order(a.i, b.i);
-    if (a.tag == Value::kBcd && b.tag == Value::kBcd) return CompareDecimals(a.bcd, b.bcd);
+    if (a.tag == Value::kBcd && b.tag == Value::kBcd) {
+      return CompareDecimals(a.bcd, PrepareDecimal(b.bcd));
+    }
     if (a.tag == Value::kBcd && b.tag == Value::kInt) {
-      return CompareDecimals(a.bcd, IntegerToBcd(b.i));
+      return CompareDecimals(a.bcd, PrepareDecimal(IntegerToBcd(b.i)));
     }
     if (a.tag == Value::kInt && b.tag == Value::kBcd) {
-      return CompareDecimals(IntegerToBcd(a.i), b.bcd);
+      return CompareDecimals(IntegerToBcd(a.i), PrepareDecimal(b.bcd));
     }
     return Order(AsDouble(a), AsDouble(b));
   }

@@ -46,6 +46,11 @@ struct Value {
 };
 
 template <typename T>
+int Order(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template <typename T>
 T Load(const std::uint8_t* p) {
   T v;
   std::memcpy(&v, p, sizeof(T));
@@ -62,6 +67,17 @@ double AsDouble(const Value& v);
 
 // Text order byte by byte; `caseInsensitive` folds ASCII letters.
 int CompareText(const char* a, std::size_t na, const char* b, std::size_t nb, bool caseInsensitive);
+
+// A decimal read once, to be compared with many others.
+struct DecimalOperand {
+  TBcd bcd;
+  __int128 mantissa = 0;  // with `scale`, when `small`
+  int scale = 0;
+  bool small = false;  // at most 18 digits: compares as a scaled integer
+};
+DecimalOperand PrepareDecimal(const TBcd& v);
+// -1, 0 or 1: `a` against `b`.
+int CompareDecimals(const TBcd& a, const DecimalOperand& b);
 
 inline constexpr int kIncomparable = 2;
 // -1, 0, 1, or kIncomparable for nulls and values of unrelated kinds.

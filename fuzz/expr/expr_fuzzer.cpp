@@ -1,16 +1,20 @@
 // Feeds arbitrary texts to the expression compiler with a fixed field list, then evaluates every
 // record it accepts over a few rows. The first byte picks the options, the syntax level and the
 // decimal separator. Compilation may fail with an exception of the system; anything else (a crash,
-// a hang, an out-of-bounds read, a record the evaluator refuses) is a finding.
+// a hang, an out-of-bounds read, a record the evaluator refuses, a slot matcher answering otherwise
+// than the evaluator) is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/bcd.h"
 #include "base/exceptions.h"
 #include "data/expr/expr_evaluator.h"
 #include "data/expr/expr_parser.h"
+#include "data/expr/expr_slot_matcher.h"
 
 namespace {
 
@@ -73,6 +77,44 @@ class FixedRow : public ExprRow {
   double double_ = 0.5;
 };
 
+// The values of FixedRow laid out as a row slot: attribute byte, two blank bits per field, values.
+class FixedSlots {
+ public:
+  FixedSlots() {
+    const FixedRow row(false);
+    std::uint32_t offset = 1 + (kFieldCount * 2 + 7) / 8;
+    for (std::uint16_t k = 0; k < kFieldCount; ++k) {
+      const ExprFieldValue v = row.Field(k + 1);
+      ExprSlotField f;
+      f.type = v.Data ? static_cast<engine::DSType>(v.Type) : engine::DSType::kBlob;
+      f.offset = offset;
+      f.width = v.Data ? v.Size : 8;
+      f.blankByte = 1 + k / 4;
+      f.blankMask = static_cast<std::uint8_t>(3u << (k % 4 * 2));
+      fields_.push_back(f);
+      offset += f.width;
+    }
+    values_.assign(offset, 0);
+    for (std::uint16_t k = 0; k < kFieldCount; ++k) {
+      const ExprFieldValue v = row.Field(k + 1);
+      if (v.Data) std::memcpy(&values_[fields_[k].offset], v.Data, v.Size);
+    }
+    nulls_ = values_;
+    for (const ExprSlotField& f : fields_) nulls_[f.blankByte] |= f.blankMask;
+  }
+  std::optional<ExprSlotField> Place(std::uint16_t fieldNo) const {
+    if (fieldNo < 1 || fieldNo > kFieldCount) return std::nullopt;
+    return fields_[fieldNo - 1];
+  }
+  const std::uint8_t* values() const { return values_.data(); }
+  const std::uint8_t* nulls() const { return nulls_.data(); }
+
+ private:
+  static constexpr std::uint16_t kFieldCount = 12;
+  std::vector<ExprSlotField> fields_;
+  std::vector<std::uint8_t> values_, nulls_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,7 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A record the compiler wrote must be one the evaluator accepts.
   const ExprEvaluator evaluator(record);
   static const FixedRow values(false), nulls(true);
-  (void)evaluator.Matches(values);
-  (void)evaluator.Matches(nulls);
+  const bool onValues = evaluator.Matches(values);
+  const bool onNulls = evaluator.Matches(nulls);
+  if (const std::optional<ExprComparisonTree> tree = evaluator.ComparisonTree()) {
+    static const FixedSlots slots;
+    const auto matcher =
+        ExprSlotMatcher::Compile(*tree, [](std::uint16_t n) { return slots.Place(n); });
+    if (matcher && (matcher->Matches(slots.values()) != onValues ||
+                    matcher->Matches(slots.nulls()) != onNulls)) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -35,6 +35,12 @@ class TestRow : public ExprRow {
     const TBcd v = NormalizeBcd(StrToBcd(text, '.'), 15, 4);
     return Set(fieldNo, 8, &v, sizeof v);
   }
+  // A decimal with a digit out of range, which reads as zero.
+  TestRow& InvalidBcd(std::uint16_t fieldNo) {
+    TBcd v = NormalizeBcd(StrToBcd("0.8", '.'), 15, 4);
+    v.Fraction[0] = 0xA0;
+    return Set(fieldNo, 8, &v, sizeof v);
+  }
   // A decimal as written, without the column's precision and scale.
   TestRow& RawBcd(std::uint16_t fieldNo, const char* text) {
     const TBcd v = StrToBcd(text, '.');
@@ -119,6 +125,8 @@ TEST(ExprEvaluatorTest, RowsAreTestedAsTheTextSays) {
        true},
       {"[AJCI_PORC]=12345678901234567890.51", TestRow().RawBcd(kPorc, "12345678901234567890.5"),
        false},
+      {"[AJCI_PORC]=0", TestRow().InvalidBcd(kPorc), true},
+      {"[AJCI_PORC]=0,8", TestRow().InvalidBcd(kPorc), false, 0, ','},
       {"[AJCI_PORC] IS NULL", TestRow(), true},
       {"[AJCI_PORC] IS NULL", TestRow().Bcd(kPorc, "0"), false},
       {"[AJCI_PORC] IS NOT NULL", TestRow().Bcd(kPorc, "0"), true},
