@@ -4,8 +4,24 @@
 #include <QTableView>
 #include <utility>
 
-#include "adjust/find_dialog.h"
 #include "adjust/records_model.h"
+
+namespace {
+
+bool Matches(const QString& cell, const FindRequest& request) {
+  const Qt::CaseSensitivity cs = request.match_case ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  switch (request.match) {
+    case MatchKind::kAnyPart:
+      return cell.contains(request.text, cs);
+    case MatchKind::kWholeField:
+      return cell.compare(request.text, cs) == 0;
+    case MatchKind::kBeginning:
+      return cell.startsWith(request.text, cs);
+  }
+  return false;
+}
+
+}  // namespace
 
 GridFindLink::GridFindLink(QTableView& grid, const RecordsModel& model,
                            std::function<bool(int row, int column)> go_to)
@@ -25,12 +41,19 @@ void GridFindLink::Open(int current) {
 }
 
 bool GridFindLink::Find(const FindRequest& request) {
-  // The dialog names columns by their place on screen.
-  FindRequest byColumn = request;
-  for (int& column : byColumn.columns) column = grid_.horizontalHeader()->logicalIndex(column);
+  const int current = model_.Link().ActiveRow();
+  int row = request.direction == SearchDirection::kDown ? current + 1 : 0;
+  int step = 1;
+  if (request.direction == SearchDirection::kUp) {
+    row = current - 1;
+    step = -1;
+  }
   // Displayed and plain texts are the same for these fields, so "Match Format" changes nothing.
-  const CellTextOf textOf = [this](int row, int column) { return model_.Text(row, column); };
-  const std::optional<FoundCell> found =
-      FindCell(textOf, model_.rowCount(), model_.Link().ActiveRow(), byColumn);
-  return found && go_to_(found->row, found->column);
+  for (; row >= 0 && row < model_.rowCount(); row += step) {
+    for (int place : request.columns) {
+      const int column = grid_.horizontalHeader()->logicalIndex(place);
+      if (Matches(model_.Text(row, column), request)) return go_to_(row, column);
+    }
+  }
+  return false;
 }

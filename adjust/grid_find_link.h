@@ -8,9 +8,8 @@
 
 #include <functional>
 
-#include "adjust/row_finder.h"
+#include "adjust/find_dialog.h"
 
-class FindTextDialog;
 class QTableView;
 class RecordsModel;
 

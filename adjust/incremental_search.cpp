@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "adjust/records_model.h"
-#include "adjust/row_finder.h"
 #include "adjust/typed_keys.h"
 
 IncrementalSearch::IncrementalSearch(const RecordsModel& model, Hooks hooks)
@@ -26,16 +25,19 @@ void IncrementalSearch::Stop() {
 }
 
 bool IncrementalSearch::SearchFor(const QString& text, int column, int from, int step) {
-  const CellTextOf textOf = [this](int row, int c) { return model_.Text(row, c); };
-  const std::optional<int> found = FindPrefix(textOf, model_.rowCount(), column, text, from, step);
-  if (!found) return false;
-  text_ = model_.Text(*found, column).left(text.size());
+  int row = from;
+  while (row >= 0 && row < model_.rowCount() &&
+         !model_.Text(row, column).startsWith(text, Qt::CaseInsensitive)) {
+    row += step;
+  }
+  if (row < 0 || row >= model_.rowCount()) return false;
+  text_ = model_.Text(row, column).left(text.size());
   moving_ = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{moving_};
-  hooks_.move_to_row(*found);
+  hooks_.move_to_row(row);
   hooks_.changed();
   return true;
 }
