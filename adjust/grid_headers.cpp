@@ -19,10 +19,7 @@ void DrawRaisedCell(QPainter& painter, const QRect& rect, const QPalette& palett
 TitleHeader::TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsMovable(true);
   setSectionsClickable(false);
-  setSectionResizeMode(QHeaderView::Interactive);
-  setStretchLastSection(false);
   setHighlightSections(false);
-  setSortIndicatorShown(false);
   setFocusPolicy(Qt::NoFocus);
 }
 
