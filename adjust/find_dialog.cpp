@@ -172,7 +172,6 @@ void FindTextDialog::Open(const QString& text, const QStringList& titles, int cu
   columns_->addItem("<All>");
   columns_->setCurrentIndex(current);
   columns_->blockSignals(false);
-  column_count_ = static_cast<int>(titles.size());
   text_->setEditText(text);
   continue_down_ = false;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -188,11 +187,13 @@ void FindTextDialog::Open(const QString& text, const QStringList& titles, int cu
 FindRequest FindTextDialog::Request(bool reversed) const {
   FindRequest request;
   request.text = text_->currentText();
+  // The last choice is "<All>".
   const int chosen = columns_->currentIndex();
-  if (chosen >= 0 && chosen < column_count_) {
+  const int titles = columns_->count() - 1;
+  if (chosen >= 0 && chosen < titles) {
     request.columns = {chosen};
   } else {
-    for (int c = 0; c < column_count_; ++c) request.columns.push_back(c);
+    for (int c = 0; c < titles; ++c) request.columns.push_back(c);
   }
   request.match = static_cast<MatchKind>(match_->currentIndex());
   request.match_case = match_case_->isChecked();

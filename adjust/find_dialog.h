@@ -80,7 +80,6 @@ class FindTextDialog : public QDialog {
   QPushButton* find_next_;
   QPushButton* close_;
   QWidget* tree_row_;
-  int column_count_ = 0;
   // The last search went "All" and found something, and nothing changed since.
   bool continue_down_ = false;
   Qt::KeyboardModifiers click_modifiers_ = Qt::NoModifier;

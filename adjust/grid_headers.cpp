@@ -101,15 +101,3 @@ void IndicatorHeader::mousePressEvent(QMouseEvent* event) {
   if (on_press) on_press(row);
   event->accept();
 }
-
-void IndicatorHeader::mouseMoveEvent(QMouseEvent* event) {
-  event->accept();
-}
-
-void IndicatorHeader::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-}
-
-void IndicatorHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  event->accept();
-}
