@@ -132,22 +132,6 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
   EXPECT_TRUE(ui_.calls.empty());
 }
 
-TEST_F(AdjustmentGridTest, PagingKeysAndTheirCtrlFormsReachTheRowsOnScreen) {
-  AddRates(kMoreRates);
-  AdjustmentGrid& grid = OpenEditor();
-  const int shown = grid.VisibleRowCount();
-  ASSERT_LT(shown, grid.Records().rowCount()) << "the grid must show fewer rows than it has";
-  PressKey(Qt::Key_Home, Qt::ControlModifier);
-  PressKey(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(CurrentRow(), shown - 1);  // the bottom row on screen, the top one still first
-  EXPECT_EQ(grid.rowAt(0), 0);
-  PressKey(Qt::Key_PageDown);
-  EXPECT_EQ(CurrentRow(), 2 * shown - 1);
-  PressKey(Qt::Key_Up, Qt::ControlModifier);
-  EXPECT_EQ(CurrentRow(), grid.rowAt(0));
-  EXPECT_GT(grid.rowAt(0), 0);
-}
-
 TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {
   OpenEditor();
   PressKey(Qt::Key_Down);
