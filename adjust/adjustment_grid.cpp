@@ -19,21 +19,22 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
       model_(new RecordsModel(
           std::vector<std::string>(AdjustmentGridFields().begin(), AdjustmentGridFields().end()),
           this)),
-      search_(*model_, {
-                           .move_to_row = [this](int row) { MoveToRow(row); },
-                           .changed =
-                               [this] {
-                                 model_->SetIndicator(CurrentGlyph());
-                                 viewport()->update();
-                               },
-                           .open_find_dialog = [this] { find_link_.Open(column_); },
-                       }),
-      find_link_(*this, *model_, [this](int row, int column) {
-        return RunHandler(ui_, [&] {
-          MoveToRow(row);
-          SetColumn(column);
-        });
-      }) {
+      search_(*this, *model_,
+              {
+                  .move_to_row = [this](int row) { MoveToRow(row); },
+                  .move_to_cell =
+                      [this](int row, int column) {
+                        return RunHandler(ui_, [&] {
+                          MoveToRow(row);
+                          SetColumn(column);
+                        });
+                      },
+                  .changed =
+                      [this] {
+                        model_->SetIndicator(CurrentGlyph());
+                        viewport()->update();
+                      },
+              }) {
   model_->SetHooks({
       // Another record may stand in the current row afterwards: the cell is left.
       .rows_about_to_change = [this] { CloseEditor(); },

@@ -29,8 +29,7 @@
 
 #include "adjust/cell_editor.h"
 #include "adjust/glyphs.h"
-#include "adjust/grid_find_link.h"
-#include "adjust/incremental_search.h"
+#include "adjust/grid_search.h"
 #include "base/format_settings.h"
 
 class QLineEdit;
@@ -58,7 +57,7 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   bool Searching() const { return search_.Active(); }
   const QString& SearchText() const { return search_.Text(); }
   // Null until the find dialog is first needed.
-  FindTextDialog* FindDialog() const { return find_link_.Dialog(); }
+  FindTextDialog* FindDialog() const { return search_.Dialog(); }
   // Rows the grid shows whole at once (at least one).
   int VisibleRowCount() const;
   // Pixels of a row, and of the title row.
@@ -143,8 +142,7 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   int column_ = 0;
   QPointer<QLineEdit> editor_;
   int editor_row_ = -1;
-  IncrementalSearch search_;
-  GridFindLink find_link_;
+  GridSearch search_;
   int wheel_delta_ = 0;
   // The widths the grid last gave the columns; others were set by the user.
   std::vector<int> fitted_widths_;

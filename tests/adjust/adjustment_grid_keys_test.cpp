@@ -78,6 +78,7 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
   AdjustmentGrid& grid = OpenEditor();
   const int last = static_cast<int>(kMoreRates.size()) + 2;
   ASSERT_EQ(Grid().Records().rowCount(), last + 1);
+  ASSERT_LT(grid.VisibleRowCount(), last) << "the paging cases need more rows than are shown";
   const auto none = Qt::NoModifier;
   const auto ctrl = Qt::ControlModifier;
   const auto shift = Qt::ShiftModifier;
