@@ -9,15 +9,6 @@
 #include "data/client/client_dataset.h"
 #include "db/dataset/field.h"
 
-namespace {
-
-// Whole-value match on the rate, no options.
-bool LocateRate(TClientDataSet& rows, Currency rate) {
-  return rows.Locate("AJCI_PORC", std::vector<TLocateValue>{rate});
-}
-
-}  // namespace
-
 AdjustmentFactorRows::AdjustmentFactorRows(PostingWindow& window, TClientDataSet& rows,
                                            TClientDataSet& rates, const FormatSettings& settings)
     : window_(window), rows_(rows), rates_(rates), settings_(settings) {}
@@ -47,7 +38,8 @@ void AdjustmentFactorRows::Open() {
   while (!rates_.Eof()) {
     // Four decimals, to nearest; a null rate reads as 0.
     const Currency rate = rates_.Fields(0).AsCurrency();
-    if (LocateRate(rows_, rate)) {
+    // Whole-value match on the rate, no options.
+    if (rows_.Locate("AJCI_PORC", std::vector<TLocateValue>{rate})) {
       rows_.Edit();
       rows_.FieldByName("AJCI_FACTOR").SetAsCurrency(factor);
     } else {

@@ -7,46 +7,43 @@
 #include <vector>
 
 #include "adjust/cell_delegate.h"
+#include "adjust/grid_headers.h"
 #include "adjust/records_model.h"
 #include "db/dataset/data_source.h"
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
-namespace {
-
-std::vector<std::string> GridFieldNames() {
-  std::vector<std::string> names;
-  for (const char* name : AdjustmentGridFields()) names.emplace_back(name);
-  return names;
-}
-
-}  // namespace
-
 AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, QWidget* parent)
     : QTableView(parent),
       ui_(ui),
-      settings_(settings),
-      model_(new RecordsModel(GridFieldNames(), this)),
-      search_(*model_, {
-                           .move_to_row = [this](int row) { MoveToRow(row); },
-                           .changed =
-                               [this] {
-                                 model_->SetIndicator(CurrentGlyph());
-                                 viewport()->update();
-                               },
-                           .open_find_dialog = [this] { find_link_.Open(column_); },
-                       }),
-      find_link_(*this, *model_, [this](int row, int column) {
-        return RunHandler(ui_, [&] {
-          MoveToRow(row);
-          SetColumn(column);
-        });
-      }) {
+      model_(new RecordsModel(
+          std::vector<std::string>(AdjustmentGridFields().begin(), AdjustmentGridFields().end()),
+          this)),
+      search_(*this, *model_,
+              {
+                  .move_to_row = [this](int row) { MoveToRow(row); },
+                  .move_to_cell =
+                      [this](int row, int column) {
+                        return RunHandler(ui_, [&] {
+                          MoveToRow(row);
+                          SetColumn(column);
+                        });
+                      },
+                  .changed =
+                      [this] {
+                        model_->SetIndicator(CurrentGlyph());
+                        viewport()->update();
+                      },
+              }) {
   model_->SetHooks({
       // Another record may stand in the current row afterwards: the cell is left.
       .rows_about_to_change = [this] { CloseEditor(); },
-      .rows_changed = [this] { RowsChanged(); },
-      .active_row_moved = [this] { ActiveRowMoved(); },
+      .rows_changed =
+          [this] {
+            StopSearchUnlessMoving();
+            SyncCurrentIndex();
+          },
+      .active_row_moved = [this] { SyncCurrentIndex(); },
       .state_changed = [this] { StateChanged(); },
       .update_data = [this] { WriteEditorText(); },
   });
@@ -67,8 +64,8 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   disconnect(indicator, &QHeaderView::sectionPressed, this, nullptr);
   disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
 
-  delegate_ = new CellDelegate(
-      *this, settings_,
+  setItemDelegate(new CellDelegate(
+      *this, settings,
       {
           .highlighted = [this](const QModelIndex& index) { return Highlighted(index); },
           .search_matched =
@@ -77,8 +74,7 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
                 return search_.Active() && current ? static_cast<int>(search_.Text().size()) : 0;
               },
       },
-      this);
-  setItemDelegate(delegate_);
+      this));
 
   setSelectionMode(QAbstractItemView::NoSelection);
   // Typing opens the cell editor; a click on the current cell does too (see the mouse).
@@ -89,8 +85,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   setCornerButtonEnabled(false);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
-  setShowGrid(true);
-  setDragEnabled(false);
   setAutoScroll(false);
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -168,10 +162,6 @@ TDataSet* AdjustmentGrid::Data() const {
   return data && data->Active() ? data : nullptr;
 }
 
-TField* AdjustmentGrid::Field(int column) const {
-  return model_->Link().Field(column);
-}
-
 int AdjustmentGrid::ActiveRow() const {
   return model_->Link().ActiveRow();
 }
@@ -188,15 +178,6 @@ Glyph AdjustmentGrid::CurrentGlyph() const {
     default:
       return Glyph::kBrowse;
   }
-}
-
-void AdjustmentGrid::RowsChanged() {
-  StopSearchUnlessMoving();
-  SyncCurrentIndex();
-}
-
-void AdjustmentGrid::ActiveRowMoved() {
-  SyncCurrentIndex();
 }
 
 void AdjustmentGrid::StateChanged() {
@@ -316,8 +297,10 @@ void AdjustmentGrid::WriteEditorText() {
   if (std::exception_ptr failure = model_->TakeWriteFailure()) std::rethrow_exception(failure);
 }
 
-bool AdjustmentGrid::EditorModified() const {
-  return editor_ && editor_->isModified();
+bool AdjustmentGrid::UntouchedNewRow() const {
+  const TDataSet* data = Data();
+  const bool typed = editor_ && editor_->isModified();
+  return data->State() == TDataSetState::dsInsert && !data->Modified() && !typed;
 }
 
 bool AdjustmentGrid::TextEdited() {
@@ -352,7 +335,7 @@ void AdjustmentGrid::Exit() {
   const bool done = RunHandler(ui_, [this] {
     TDataSet* data = Data();
     if (!data) return;
-    if (data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified()) {
+    if (UntouchedNewRow()) {
       data->Cancel();
     } else {
       WriteEditorText();

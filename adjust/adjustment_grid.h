@@ -5,11 +5,11 @@
 // - The current row is always the dataset's current record (or the record being inserted);
 //   the grid keeps the current column itself. Every move goes through the dataset, so a move
 //   off a changed row posts it first, and a failed post leaves everything where it was.
-// - Keys and mouse act as the editor's users expect (adjustment_grid_keys.cpp): arrows, paging,
+// - Keys and mouse act as the editor's users expect (adjustment_grid_input.cpp): arrows, paging,
 //   Tab and Enter through the columns and, at the ends, through the rows (appending a new row
 //   past the last one); Insert, Ctrl+Delete with "Delete record?", Ctrl+', typing into a cell,
-//   the incremental search (Ctrl+F, see IncrementalSearch) and the find dialog (Ctrl+F again,
-//   see GridFindLink). Tab never leaves the grid. F2, F5 and Esc are left to the window.
+//   the incremental search (Ctrl+F) and the find dialog (Ctrl+F again). Tab never leaves the
+//   grid. F2, F5 and Esc are left to the window.
 // - Typed text reaches a field only through the field's text conversion, when the cell is left,
 //   the row posted, or the grid loses the focus; a text the field refuses stops what was asked
 //   and is shown by the default error display, the editor keeping the text (and the focus
@@ -25,23 +25,17 @@
 
 #include <QPointer>
 #include <QTableView>
-#include <memory>
 #include <vector>
 
 #include "adjust/cell_editor.h"
 #include "adjust/glyphs.h"
-#include "adjust/grid_find_link.h"
-#include "adjust/grid_headers.h"
-#include "adjust/incremental_search.h"
+#include "adjust/grid_search.h"
 #include "base/format_settings.h"
 
-class CellDelegate;
-class FindTextDialog;
 class QLineEdit;
 class RecordsModel;
 class TDataSet;
 class TDataSource;
-class TField;
 class UiServices;
 
 class AdjustmentGrid : public QTableView, private CellEditorOwner {
@@ -56,15 +50,14 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
 
   // The current column, as a column of the model (not its place on screen).
   int CurrentColumn() const { return column_; }
-  // The glyph of the current row's indicator; kNone without a current row. The model serves it
-  // to the indicator column as the row's header decoration.
+  // The current row's indicator; kNone without a current row.
   Glyph CurrentGlyph() const;
-  // The open cell editor; null while none is open.
+  // Null while no cell editor is open.
   QLineEdit* Editor() const { return editor_; }
   bool Searching() const { return search_.Active(); }
   const QString& SearchText() const { return search_.Text(); }
   // Null until the find dialog is first needed.
-  FindTextDialog* FindDialog() const { return find_link_.Dialog(); }
+  FindTextDialog* FindDialog() const { return search_.Dialog(); }
   // Rows the grid shows whole at once (at least one).
   int VisibleRowCount() const;
   // Pixels of a row, and of the title row.
@@ -90,17 +83,15 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   bool TextEdited() override;
   void CharacterRefused() override;
 
-  // --- Keys (adjustment_grid_keys.cpp); each may throw. ---
-  // The keys that are commands rather than moves or typing; false when `event` is none.
+  // --- Keys (adjustment_grid_input.cpp); each may throw. ---
+  // The keys that are commands rather than moves or typing.
   bool CommandKey(QKeyEvent& event);
-  // A key while the incremental search runs; false when the grid's own keys should have it.
   bool SearchKey(QKeyEvent& event);
   void MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers);
   void TabForward();
   void TabBackward();
   void UpAction();
   void DownAction();
-  void InsertRow();
   void DeleteRow();
   void CopyFromRowAbove();
   void StartSearch();
@@ -124,18 +115,15 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void CloseEditor();
   // Commits a changed editor text into its field; throws what the conversion raised.
   void WriteEditorText();
-  // The open editor's text was changed by the user and not yet written.
-  bool EditorModified() const;
+  // A new row is being inserted, and neither its fields nor the editor's text were changed.
+  bool UntouchedNewRow() const;
   // The grid lost the focus to another control of its window.
   void Exit();
   void FocusChanged(QWidget* old, QWidget* now);
 
   // --- Following the dataset. ---
   TDataSet* Data() const;
-  TField* Field(int column) const;
   int ActiveRow() const;
-  void RowsChanged();
-  void ActiveRowMoved();
   void StateChanged();
   // Puts the view's current index on the current cell and scrolls it into view.
   void SyncCurrentIndex();
@@ -150,14 +138,11 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   std::vector<int> ColumnWidths() const;
 
   UiServices& ui_;
-  FormatSettings settings_;
   RecordsModel* model_;
-  CellDelegate* delegate_;
   int column_ = 0;
   QPointer<QLineEdit> editor_;
   int editor_row_ = -1;
-  IncrementalSearch search_;
-  GridFindLink find_link_;
+  GridSearch search_;
   int wheel_delta_ = 0;
   // The widths the grid last gave the columns; others were set by the user.
   std::vector<int> fitted_widths_;

@@ -1,18 +1,11 @@
 #include "adjust/adjustment_panel.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "adjust/adjustment_grid.h"
 #include "adjust/record_navigator.h"
-
-namespace {
-
-constexpr int kBevel = 1;
-
-}  // namespace
 
 AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
                                  const FormatSettings& settings, QWidget* parent)
@@ -44,29 +37,15 @@ AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  // The panel takes its parent's size whatever its children would like.
   column->setSizeConstraint(QLayout::SetNoConstraint);
   column->addWidget(caption_);
   column->addWidget(grid_, 1);
   column->addWidget(navigator_);
 
-  // The panel follows its parent's size.
-  parent->installEventFilter(this);
-  LayOut();
-}
-
-AdjustmentPanel::~AdjustmentPanel() {
-  if (parentWidget()) parentWidget()->removeEventFilter(this);
-}
-
-bool AdjustmentPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) LayOut();
-  return QWidget::eventFilter(watched, event);
-}
-
-void AdjustmentPanel::LayOut() {
-  const QWidget* parent = parentWidget();
-  setGeometry(kBevel, kBevel, parent->width() - 2 * kBevel, parent->height() - 2 * kBevel);
-  // Places the children now, not at the next show.
-  layout()->setGeometry(rect());
+  // The panel fills its parent inside the parent's one-pixel bevel, whatever its children would
+  // like.
+  auto* inside = new QVBoxLayout(parent);
+  inside->setContentsMargins(1, 1, 1, 1);
+  inside->setSizeConstraint(QLayout::SetNoConstraint);
+  inside->addWidget(this);
 }

@@ -25,7 +25,6 @@ class AdjustmentPanel : public QWidget {
   // Builds the panel into `parent` (AdvPanel1), showing `source`.
   AdjustmentPanel(TDataSource& source, UiServices& ui, const FormatSettings& settings,
                   QWidget* parent);
-  ~AdjustmentPanel() override;
 
   AdjustmentGrid* Grid() const { return grid_; }
   RecordNavigator* Navigator() const { return navigator_; }
@@ -33,12 +32,7 @@ class AdjustmentPanel : public QWidget {
 
   static constexpr int kCaptionHeight = 20;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void LayOut();
-
   QLabel* caption_;
   AdjustmentGrid* grid_;
   RecordNavigator* navigator_;

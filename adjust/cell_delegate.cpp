@@ -53,7 +53,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   if (!records) return nullptr;
   const ColumnTraits& traits = records->Traits(index.column());
   CellEditor* editor = nullptr;
-  if (traits.editor == CellEditorKind::kDate) {
+  if (traits.date) {
     editor = new DateCellEditor(owner_, settings_, parent);
   } else {
     const TFieldType type = traits.type;

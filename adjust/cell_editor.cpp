@@ -4,17 +4,6 @@
 
 #include "adjust/typed_keys.h"
 
-namespace {
-
-// The key event when `event` presses Tab or Shift+Tab; null otherwise.
-QKeyEvent* TabPress(QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return nullptr;
-  auto* key = static_cast<QKeyEvent*>(event);
-  return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
-}
-
-}  // namespace
-
 CellEditor::CellEditor(CellEditorOwner& owner, std::function<bool(QChar)> accepts, QWidget* parent)
     : QLineEdit(parent), owner_(owner), accepts_(std::move(accepts)) {
   setFrame(false);
@@ -30,21 +19,18 @@ void CellEditor::SelectWhole() {
 
 bool CellEditor::event(QEvent* event) {
   // Tab and Shift+Tab belong to the grid, never to the focus chain.
-  if (QKeyEvent* tab = TabPress(event)) {
-    keyPressEvent(tab);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyPress &&
+      (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+    keyPressEvent(key);
     return true;
   }
   return QLineEdit::event(event);
 }
 
-bool CellEditor::AtStart() const {
+bool CellEditor::AtEdge(qsizetype caret) const {
   if (hasSelectedText()) return selectionStart() == 0 && selectedText().size() == text().size();
-  return cursorPosition() == 0;
-}
-
-bool CellEditor::AtEnd() const {
-  if (hasSelectedText()) return selectionStart() == 0 && selectedText().size() == text().size();
-  return cursorPosition() == text().size();
+  return cursorPosition() == caret;
 }
 
 bool CellEditor::HandsOver(const QKeyEvent& event) const {
@@ -62,10 +48,10 @@ bool CellEditor::HandsOver(const QKeyEvent& event) const {
       return true;
     case Qt::Key_Left:
     case Qt::Key_Home:
-      return ctrl || AtStart();
+      return ctrl || AtEdge(0);
     case Qt::Key_Right:
     case Qt::Key_End:
-      return ctrl || AtEnd();
+      return ctrl || AtEdge(text().size());
     case Qt::Key_Insert:
       return mods == Qt::NoModifier;
     case Qt::Key_Delete:

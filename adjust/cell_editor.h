@@ -43,9 +43,8 @@ class CellEditor : public QLineEdit {
 
  private:
   bool HandsOver(const QKeyEvent& event) const;
-  // The caret is at the start (end) of the text, or the whole text is selected.
-  bool AtStart() const;
-  bool AtEnd() const;
+  // The caret stands at `caret`, or the whole text is selected.
+  bool AtEdge(qsizetype caret) const;
 
   CellEditorOwner& owner_;
   std::function<bool(QChar)> accepts_;

@@ -1,6 +1,7 @@
 #include "adjust/date_cell_editor.h"
 
 #include <QCalendarWidget>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,54 +23,6 @@ bool OpensOrClosesCalendar(const QKeyEvent& event) {
 }
 
 }  // namespace
-
-// ---- CalendarPopup ---------------------------------------------------------------------------
-
-CalendarPopup::CalendarPopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
-  setFrameShape(QFrame::Box);
-  setAttribute(Qt::WA_WindowPropagation);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 1);
-  calendar_ = new QCalendarWidget(this);
-  calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  calendar_->setGridVisible(false);
-  layout->addWidget(calendar_);
-  // The calendar's day view has the keys; the popup decides which of them end the choice.
-  for (QWidget* w : calendar_->findChildren<QWidget*>()) w->installEventFilter(this);
-  calendar_->installEventFilter(this);
-  connect(calendar_, &QCalendarWidget::clicked, this, [this] { Choose(); });
-}
-
-void CalendarPopup::Open(const QDate& date, const QPoint& globalTopLeft) {
-  calendar_->setSelectedDate(date);
-  adjustSize();
-  move(globalTopLeft);
-  show();
-  calendar_->setFocus(Qt::PopupFocusReason);
-}
-
-void CalendarPopup::Choose() {
-  const QDate date = calendar_->selectedDate();
-  hide();
-  emit Chosen(date);
-}
-
-bool CalendarPopup::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !isVisible()) return QFrame::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Escape) {
-    hide();
-    return true;
-  }
-  const bool alone = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if ((alone && IsEnter(key->key())) || OpensOrClosesCalendar(*key)) {
-    Choose();
-    return true;
-  }
-  return QFrame::eventFilter(watched, event);
-}
-
-// ---- DateCellEditor --------------------------------------------------------------------------
 
 DateCellEditor::DateCellEditor(CellEditorOwner& owner, const FormatSettings& settings,
                                QWidget* parent)
@@ -101,8 +54,19 @@ void DateCellEditor::keyPressEvent(QKeyEvent* event) {
 
 void DateCellEditor::OpenCalendar() {
   if (!popup_) {
-    popup_ = new CalendarPopup(this);
-    connect(popup_, &CalendarPopup::Chosen, this, &DateCellEditor::TakeDate);
+    popup_ = new QFrame(this, Qt::Popup);
+    popup_->setFrameShape(QFrame::Box);
+    popup_->setAttribute(Qt::WA_WindowPropagation);
+    auto* layout = new QVBoxLayout(popup_);
+    layout->setContentsMargins(1, 1, 1, 1);
+    calendar_ = new QCalendarWidget(popup_);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar_->setGridVisible(false);
+    layout->addWidget(calendar_);
+    // The calendar's day view has the keys; the editor decides which of them end the choice.
+    for (QWidget* w : calendar_->findChildren<QWidget*>()) w->installEventFilter(this);
+    calendar_->installEventFilter(this);
+    connect(calendar_, &QCalendarWidget::clicked, this, &DateCellEditor::TakeDate);
   }
   QDate date = QDate::currentDate();
   TDateTime value = 0;
@@ -111,10 +75,33 @@ void DateCellEditor::OpenCalendar() {
     DecodeDate(value, y, m, d);
     date = QDate(y, m, d);
   }
-  popup_->Open(date, parentWidget()->mapToGlobal(geometry().bottomLeft() + QPoint(0, 1)));
+  calendar_->setSelectedDate(date);
+  popup_->adjustSize();
+  popup_->move(parentWidget()->mapToGlobal(geometry().bottomLeft() + QPoint(0, 1)));
+  popup_->show();
+  calendar_->setFocus(Qt::PopupFocusReason);
 }
 
-void DateCellEditor::TakeDate(const QDate& date) {
+bool DateCellEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !popup_ || !popup_->isVisible()) {
+    return CellEditor::eventFilter(watched, event);
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape) {
+    popup_->hide();
+    return true;
+  }
+  const bool alone = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if ((alone && IsEnter(key->key())) || OpensOrClosesCalendar(*key)) {
+    TakeDate();
+    return true;
+  }
+  return CellEditor::eventFilter(watched, event);
+}
+
+void DateCellEditor::TakeDate() {
+  const QDate date = calendar_->selectedDate();
+  popup_->hide();
   setFocus(Qt::PopupFocusReason);
   const QString chosen = QString::fromStdString(
       DateToStr(EncodeDate(date.year(), date.month(), date.day()), settings_));

@@ -8,37 +8,14 @@
 // same; Esc closes it and keeps the editor's text. None of these keys goes further.
 #pragma once
 
-#include <QDate>
-#include <QFrame>
-#include <memory>
+#include <QLineEdit>
 
 #include "adjust/cell_editor.h"
 #include "base/format_settings.h"
 
 class QCalendarWidget;
+class QFrame;
 class QToolButton;
-
-// The drop-down month calendar of a date cell: a popup holding the toolkit's calendar.
-class CalendarPopup : public QFrame {
-  Q_OBJECT
-
- public:
-  explicit CalendarPopup(QWidget* parent);
-
-  QCalendarWidget* Calendar() const { return calendar_; }
-  // Shows the calendar with `date` selected, its top left corner at `globalTopLeft`.
-  void Open(const QDate& date, const QPoint& globalTopLeft);
-
- signals:
-  void Chosen(const QDate& date);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void Choose();
-  QCalendarWidget* calendar_;
-};
 
 class DateCellEditor : public CellEditor {
   Q_OBJECT
@@ -47,18 +24,23 @@ class DateCellEditor : public CellEditor {
   DateCellEditor(CellEditorOwner& owner, const FormatSettings& settings, QWidget* parent);
 
   void OpenCalendar();
-  // Null until the calendar is first opened.
-  CalendarPopup* Popup() const { return popup_; }
+  // The drop-down holding the calendar; both null until the calendar is first opened.
+  QFrame* Popup() const { return popup_; }
+  QCalendarWidget* Calendar() const { return calendar_; }
   QToolButton* DropDownButton() const { return button_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The calendar's keys while it is open.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void TakeDate(const QDate& date);
+  // Closes the calendar and puts its selected date into the editor.
+  void TakeDate();
 
   FormatSettings settings_;
   QToolButton* button_;
-  CalendarPopup* popup_ = nullptr;
+  QFrame* popup_ = nullptr;
+  QCalendarWidget* calendar_ = nullptr;
 };

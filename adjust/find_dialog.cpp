@@ -22,13 +22,6 @@ constexpr const char* kDirections[] = {"Up", "Down", "All"};
 constexpr const char* kTreeChoices[] = {"In all nodes", "In expanded nodes", "In current level",
                                         "In current node"};
 
-// The labels of the rows; each one's mnemonic moves to the control it names.
-constexpr const char* kTextLabel = "Fi&nd What:";
-constexpr const char* kColumnLabel = "Find &in:";
-constexpr const char* kMatchLabel = "Matc&h:";
-constexpr const char* kDirectionLabel = "Sea&rch:";
-constexpr const char* kTreeLabel = "Find in Tree:";
-
 // Pixels at 96 dpi: the rows of controls, 21 high and 28 apart, with their labels 64 wide in
 // front; a label is 16 high, 3 below its row's top; the check boxes stand 18 right of the choices
 // and 2 below their rows' tops; the buttons are 20 right of the text box and 5 apart.
@@ -76,6 +69,7 @@ void FindTextDialog::Build() {
     cell->addWidget(widget);
     return cell;
   };
+  // A row's label; its mnemonic moves to the control it names.
   auto label = [&](const char* text, QWidget* control, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(control);
@@ -112,7 +106,7 @@ void FindTextDialog::Build() {
   auto* treeRow = new QHBoxLayout(tree_row_);
   treeRow->setContentsMargins(0, 0, 0, 0);
   treeRow->setSpacing(0);
-  treeRow->addLayout(label(kTreeLabel, tree, tree_row_));
+  treeRow->addLayout(label("Find in Tree:", tree, tree_row_));
   treeRow->addWidget(tree);
   tree_row_->hide();
 
@@ -121,15 +115,15 @@ void FindTextDialog::Build() {
   rows->setHorizontalSpacing(0);
   rows->setVerticalSpacing(px(kRowGap));
   rows->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  rows->addLayout(label(kTextLabel, text_, this), 0, 0);
+  rows->addLayout(label("Fi&nd What:", text_, this), 0, 0);
   rows->addWidget(text_, 0, 1, 1, 2);
-  rows->addLayout(label(kColumnLabel, columns_, this), 1, 0);
+  rows->addLayout(label("Find &in:", columns_, this), 1, 0);
   rows->addWidget(columns_, 1, 1);
   rows->addLayout(check(match_case_), 1, 2);
-  rows->addLayout(label(kMatchLabel, match_, this), 2, 0);
+  rows->addLayout(label("Matc&h:", match_, this), 2, 0);
   rows->addWidget(match_, 2, 1);
   rows->addLayout(check(match_format_), 2, 2);
-  rows->addLayout(label(kDirectionLabel, direction_, this), 3, 0);
+  rows->addLayout(label("Sea&rch:", direction_, this), 3, 0);
   rows->addWidget(direction_, 3, 1);
   rows->addWidget(tree_row_, 4, 0, 1, 3);
 
@@ -172,7 +166,6 @@ void FindTextDialog::Open(const QString& text, const QStringList& titles, int cu
   columns_->addItem("<All>");
   columns_->setCurrentIndex(current);
   columns_->blockSignals(false);
-  column_count_ = static_cast<int>(titles.size());
   text_->setEditText(text);
   continue_down_ = false;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -188,11 +181,13 @@ void FindTextDialog::Open(const QString& text, const QStringList& titles, int cu
 FindRequest FindTextDialog::Request(bool reversed) const {
   FindRequest request;
   request.text = text_->currentText();
+  // The last choice is "<All>".
   const int chosen = columns_->currentIndex();
-  if (chosen >= 0 && chosen < column_count_) {
+  const int titles = columns_->count() - 1;
+  if (chosen >= 0 && chosen < titles) {
     request.columns = {chosen};
   } else {
-    for (int c = 0; c < column_count_; ++c) request.columns.push_back(c);
+    for (int c = 0; c < titles; ++c) request.columns.push_back(c);
   }
   request.match = static_cast<MatchKind>(match_->currentIndex());
   request.match_case = match_case_->isChecked();

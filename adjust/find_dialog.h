@@ -15,13 +15,25 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
-
-#include "adjust/row_finder.h"
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+enum class MatchKind { kAnyPart, kWholeField, kBeginning };
+enum class SearchDirection { kUp, kDown, kAll };
+
+struct FindRequest {
+  QString text;
+  std::vector<int> columns;  // positions in the titles of Open, searched left to right
+  MatchKind match = MatchKind::kAnyPart;
+  bool match_case = false;
+  // Up: from the row above the current one upwards; Down: from the row below it downwards;
+  // All: from the first row downwards.
+  SearchDirection direction = SearchDirection::kAll;
+};
 
 class FindTextDialog : public QDialog {
   Q_OBJECT
@@ -34,8 +46,7 @@ class FindTextDialog : public QDialog {
   // `current` (a position in `titles`) chosen.
   void Open(const QString& text, const QStringList& titles, int current);
 
-  // Searches as the request says; the request's columns are positions in the titles of Open.
-  // Answers whether a cell was found.
+  // Searches as the request says; answers whether a cell was found.
   std::function<bool(const FindRequest&)> on_find;
 
   QComboBox* TextBox() const { return text_; }
@@ -69,7 +80,6 @@ class FindTextDialog : public QDialog {
   QPushButton* find_next_;
   QPushButton* close_;
   QWidget* tree_row_;
-  int column_count_ = 0;
   // The last search went "All" and found something, and nothing changed since.
   bool continue_down_ = false;
   Qt::KeyboardModifiers click_modifiers_ = Qt::NoModifier;

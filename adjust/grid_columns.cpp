@@ -63,14 +63,14 @@ ColumnTraits TraitsOf(const TField* field, const char* fieldName) {
   const bool number = IsWholeNumber(traits.type) || IsDecimal(traits.type);
   traits.alignment = number ? Qt::AlignRight : Qt::AlignLeft;
   traits.width_chars = DisplayWidth(*field);
-  traits.editor = IsDate(traits.type) ? CellEditorKind::kDate : CellEditorKind::kPlain;
+  traits.date = IsDate(traits.type);
   traits.may_narrow = IsDecimal(traits.type);
   return traits;
 }
 
 int DefaultColumnWidth(const QFontMetrics& metrics, int chars) {
-  const int overhang = 0;
-  return (metrics.horizontalAdvance(QLatin1Char('0')) - overhang) * chars + overhang + 4;
+  // Less the font's overhang and plus it again, where scalable fonts have none.
+  return metrics.horizontalAdvance(QLatin1Char('0')) * chars + 4;
 }
 
 std::vector<int> FitColumnWidths(std::span<const ColumnFit> columns, int room) {

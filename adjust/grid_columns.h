@@ -1,6 +1,6 @@
 // The columns of the adjustment grid and what each takes from the field it shows: its title
 // (the field's display label), alignment (numbers right, everything else left), default width
-// in characters, the keys its editor accepts and which editor it has.
+// in characters, the keys its editor accepts and whether it edits a date.
 #pragma once
 
 #include <QFontMetrics>
@@ -15,16 +15,11 @@ class TField;
 // The fields of CAjuste that the grid DBGridEh2 shows, in column order (AJCI_ID has no column).
 std::span<const char* const> AdjustmentGridFields();
 
-enum class CellEditorKind {
-  kPlain,  // a text box
-  kDate,   // a text box with a drop-down month calendar
-};
-
 struct ColumnTraits {
   QString title;
   Qt::Alignment alignment = Qt::AlignLeft;
   int width_chars = 0;
-  CellEditorKind editor = CellEditorKind::kPlain;
+  bool date = false;  // edited with a drop-down month calendar
   TFieldType type = TFieldType::ftUnknown;
   // Decimal columns are far wider by default than their values need: they give way when the
   // grid is too narrow for every column (FitColumnWidths).
@@ -34,9 +29,8 @@ struct ColumnTraits {
 // The traits of the column showing `field`; a column without a field shows `fieldName`, left.
 ColumnTraits TraitsOf(const TField* field, const char* fieldName);
 
-// Default width in pixels of a column `chars` characters wide in a font: the width of "0" less
-// the font's overhang, times the characters, plus the overhang, plus 4. Scalable fonts have no
-// overhang.
+// Default width in pixels of a column `chars` characters wide in a font: the width of "0" times
+// the characters, plus 4.
 int DefaultColumnWidth(const QFontMetrics& metrics, int chars);
 
 struct ColumnFit {

@@ -19,10 +19,7 @@ void DrawRaisedCell(QPainter& painter, const QRect& rect, const QPalette& palett
 TitleHeader::TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsMovable(true);
   setSectionsClickable(false);
-  setSectionResizeMode(QHeaderView::Interactive);
-  setStretchLastSection(false);
   setHighlightSections(false);
-  setSortIndicatorShown(false);
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -102,17 +99,5 @@ void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int log
 void IndicatorHeader::mousePressEvent(QMouseEvent* event) {
   const int row = logicalIndexAt(event->position().toPoint());
   if (on_press) on_press(row);
-  event->accept();
-}
-
-void IndicatorHeader::mouseMoveEvent(QMouseEvent* event) {
-  event->accept();
-}
-
-void IndicatorHeader::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-}
-
-void IndicatorHeader::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
 }

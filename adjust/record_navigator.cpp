@@ -8,13 +8,6 @@
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
-namespace {
-
-constexpr Glyph kGlyphs[] = {Glyph::kFirst, Glyph::kPrior, Glyph::kNext, Glyph::kLast,
-                             Glyph::kPlus,  Glyph::kMinus, Glyph::kCross};
-
-}  // namespace
-
 std::vector<int> SpreadWidths(int total, int count, int minimum) {
   std::vector<int> widths(static_cast<std::size_t>(count > 0 ? count : 0), minimum);
   if (count <= 0) return widths;
@@ -50,22 +43,23 @@ RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent)
     const char* object;
     const char* accessible;
     const char* description;
+    Glyph glyph;
   };
   static constexpr Names kNames[] = {
-      {"First", "Primero", "Va a la primera fila"},
-      {"Prior", "Anterior", "Va a la fila anterior"},
-      {"Next", "Siguiente", "Va a la fila siguiente"},
-      {"Last", "Último", "Va a la última fila"},
-      {"Insert", "Insertar", "Inserta una fila nueva antes de la actual"},
-      {"Delete", "Eliminar", "Elimina la fila actual, tras confirmarlo"},
-      {"Cancel", "Cancelar", "Descarta los cambios de la fila que se está editando"},
+      {"First", "Primero", "Va a la primera fila", Glyph::kFirst},
+      {"Prior", "Anterior", "Va a la fila anterior", Glyph::kPrior},
+      {"Next", "Siguiente", "Va a la fila siguiente", Glyph::kNext},
+      {"Last", "Último", "Va a la última fila", Glyph::kLast},
+      {"Insert", "Insertar", "Inserta una fila nueva antes de la actual", Glyph::kPlus},
+      {"Delete", "Eliminar", "Elimina la fila actual, tras confirmarlo", Glyph::kMinus},
+      {"Cancel", "Cancelar", "Descarta los cambios de la fila que se está editando", Glyph::kCross},
   };
   for (int b = 0; b < kButtonCount; ++b) {
     auto* button = new QToolButton(this);
     button->setObjectName(kNames[b].object);
     button->setAccessibleName(QString::fromUtf8(kNames[b].accessible));
     button->setAccessibleDescription(QString::fromUtf8(kNames[b].description));
-    button->setIcon(QIcon(GlyphPixmap(kGlyphs[b])));
+    button->setIcon(QIcon(GlyphPixmap(kNames[b].glyph)));
     button->setIconSize(QSize(11, 11));
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(false);

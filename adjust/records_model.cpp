@@ -4,24 +4,24 @@
 #include "db/dataset/field.h"
 
 RecordsModel::RecordsModel(std::vector<std::string> fieldNames, QObject* parent)
-    : QAbstractTableModel(parent), field_names_(fieldNames), link_(*this, std::move(fieldNames)) {
+    : QAbstractTableModel(parent), TGridDataLink(fieldNames), field_names_(std::move(fieldNames)) {
   ReadTraits();
 }
 
 RecordsModel::~RecordsModel() {
   hooks_ = Hooks{};
-  link_.SetDataSource(nullptr);
+  TGridDataLink::SetDataSource(nullptr);
 }
 
 void RecordsModel::SetDataSource(TDataSource* source) {
-  link_.SetDataSource(source);
+  TGridDataLink::SetDataSource(source);
   ReadTraits();
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void RecordsModel::ReadTraits() {
   traits_.clear();
-  const TDataSet* dataSet = link_.DataSet();
+  const TDataSet* dataSet = TGridDataLink::DataSet();
   for (const std::string& name : field_names_) {
     // Persistent fields are there also while the dataset is closed.
     const TField* field = dataSet ? dataSet->FindField(name) : nullptr;
@@ -30,15 +30,15 @@ void RecordsModel::ReadTraits() {
 }
 
 QString RecordsModel::Text(int row, int column) const {
-  return QString::fromStdString(link_.Text(row, column));
+  return QString::fromStdString(TGridDataLink::Text(row, column));
 }
 
 int RecordsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : link_.RowCount();
+  return parent.isValid() ? 0 : RowCount();
 }
 
 int RecordsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : link_.ColumnCount();
+  return parent.isValid() ? 0 : ColumnCount();
 }
 
 QVariant RecordsModel::data(const QModelIndex& index, int role) const {
@@ -56,7 +56,7 @@ QVariant RecordsModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Vertical) {
-    const bool shown = role == Qt::DecorationRole && section == link_.ActiveRow();
+    const bool shown = role == Qt::DecorationRole && section == ActiveRow();
     return shown && indicator_ != Glyph::kNone ? QVariant(GlyphPixmap(indicator_)) : QVariant();
   }
   if (section < 0 || section >= columnCount()) return {};
@@ -78,8 +78,8 @@ void RecordsModel::SetIndicator(Glyph glyph) {
 
 bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   write_failure_ = nullptr;
-  if (role != Qt::EditRole || !index.isValid() || index.row() != link_.ActiveRow()) return false;
-  TField* field = link_.Field(index.column());
+  if (role != Qt::EditRole || !index.isValid() || index.row() != ActiveRow()) return false;
+  TField* field = Field(index.column());
   if (!field) return false;
   try {
     field->SetText(value.toString().toStdString());
@@ -112,10 +112,10 @@ void RecordsModel::RowsChanged() {
 }
 
 void RecordsModel::ActiveRowEdited(TField* field) {
-  const int row = link_.ActiveRow();
+  const int row = ActiveRow();
   if (row < 0) return;
   for (int column = 0; column < columnCount(); ++column) {
-    if (field && link_.Field(column) == field) {
+    if (field && Field(column) == field) {
       const QModelIndex cell = index(row, column);
       emit dataChanged(cell, cell);
       return;

@@ -6,8 +6,8 @@
 //
 // setData writes an edit text into the active row's field with the field's text conversion. A
 // text the field refuses leaves the field as it was: setData answers false and keeps the failure
-// for the caller to report (TakeWriteFailure). The model owns its link and hands what the dataset
-// does to the owner's hooks after the model has told the views; a written field is told as a
+// for the caller to report (TakeWriteFailure). The model is its own data link, and hands what the
+// dataset does to the owner's hooks after it has told the views; a written field is told as a
 // change of its one cell, so that an open editor of that cell shows the new value.
 //
 // Lives on the user-interface thread.
@@ -26,7 +26,7 @@
 
 class TDataSource;
 
-class RecordsModel : public QAbstractTableModel {
+class RecordsModel : public QAbstractTableModel, private TGridDataLink {
   Q_OBJECT
 
  public:
@@ -45,9 +45,9 @@ class RecordsModel : public QAbstractTableModel {
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   // Follows `source` (null: none); the columns take their traits from its dataset's fields.
   void SetDataSource(TDataSource* source);
-  const TGridDataLink& Link() const { return link_; }
+  const TGridDataLink& Link() const { return *this; }
   // The dataset of the source; null without one.
-  TDataSet* DataSet() const { return link_.DataSet(); }
+  TDataSet* DataSet() const { return TGridDataLink::DataSet(); }
   const ColumnTraits& Traits(int column) const {
     return traits_.at(static_cast<std::size_t>(column));
   }
@@ -66,12 +66,18 @@ class RecordsModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
-  class Follower;
+  // TGridDataLink.
+  void RowsAboutToChange(int newRowCount) override;
+  void RowsChanged() override;
+  void ActiveRowMoved() override { Call(hooks_.active_row_moved); }
+  void ActiveRowEdited(TField* field) override;
+  void StateChanged() override { Call(hooks_.state_changed); }
+  void UpdateData() override { Call(hooks_.update_data); }
+  static void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
 
   void ReadTraits();
-  void RowsAboutToChange(int newRowCount);
-  void RowsChanged();
-  void ActiveRowEdited(TField* field);
 
   std::vector<std::string> field_names_;
   std::vector<ColumnTraits> traits_;
@@ -80,25 +86,4 @@ class RecordsModel : public QAbstractTableModel {
   Hooks hooks_;
   std::exception_ptr write_failure_;
   Glyph indicator_ = Glyph::kNone;
-
-  class Follower final : public TGridDataLink {
-   public:
-    Follower(RecordsModel& model, std::vector<std::string> names)
-        : TGridDataLink(std::move(names)), model_(model) {}
-
-   protected:
-    void RowsAboutToChange(int newRowCount) override { model_.RowsAboutToChange(newRowCount); }
-    void RowsChanged() override { model_.RowsChanged(); }
-    void ActiveRowMoved() override { Call(model_.hooks_.active_row_moved); }
-    void ActiveRowEdited(TField* field) override { model_.ActiveRowEdited(field); }
-    void StateChanged() override { Call(model_.hooks_.state_changed); }
-    void UpdateData() override { Call(model_.hooks_.update_data); }
-
-   private:
-    static void Call(const std::function<void()>& hook) {
-      if (hook) hook();
-    }
-    RecordsModel& model_;
-  };
-  Follower link_;
 };

@@ -1,8 +1,6 @@
 // The adjustment factors in the real window on embedded company databases, driven with F5, F2
 // and Esc as a user would: the rows an opening prepares, what a save writes, and what is left
 // when something fails.
-#include <QDateEdit>
-#include <QLineEdit>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,26 +9,12 @@
 #include "datamodule/posting_data_module.h"
 #include "db/dataset/field.h"
 #include "db/sql/sql_connection.h"
-#include "posting_form_fixture.h"
-#include "tests/support/test_database.h"
+#include "editor_in_window_fixture.h"
 
 namespace {
 
-const QDate kStart(2026, 10, 1);
-const QDate kEnd(2026, 10, 31);
-
-class AdjustmentFactorRowsTest : public PostingFormTest {
+class AdjustmentFactorRowsTest : public EditorInWindowTest {
  protected:
-  AdjustmentFactorRowsTest() { program_commands_ = true; }
-
-  // The window connected, its period set (with a time of day that must never reach the rows).
-  RecordingPostingForm& Connected() {
-    RecordingPostingForm& form = OpenConnected(database_.Folder());
-    form.EFecIni()->setDate(kStart);
-    form.EFecFin()->setDate(kEnd);
-    return form;
-  }
-
   // The visible rows of CAjuste in their order: "id fecini fecfin porc factor".
   static std::vector<std::string> Rows(TClientDataSet& rows) {
     std::vector<std::string> out;
@@ -52,8 +36,6 @@ class AdjustmentFactorRowsTest : public PostingFormTest {
     std::sort(rows.begin(), rows.end());
     return rows;
   }
-
-  TestDatabase database_;
 };
 
 TEST_F(AdjustmentFactorRowsTest, OpeningPreparesOneRowPerRateForTheStartDate) {

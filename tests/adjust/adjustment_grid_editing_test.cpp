@@ -253,7 +253,7 @@ TEST_F(AdjustmentGridEditingTest, TheMonthCalendarTakesItsKeysAndEscClosesOnlyIt
   PressKey(Qt::Key_Down, Qt::AltModifier);
   ASSERT_NE(editor->Popup(), nullptr);
   ASSERT_TRUE(editor->Popup()->isVisible());
-  EXPECT_EQ(editor->Popup()->Calendar()->selectedDate(), QDate(2026, 10, 31));
+  EXPECT_EQ(editor->Calendar()->selectedDate(), QDate(2026, 10, 31));
   calendarKey(Qt::Key_Escape);
   EXPECT_FALSE(editor->Popup()->isVisible());
   EXPECT_EQ(Editor(), editor);
@@ -272,7 +272,7 @@ TEST_F(AdjustmentGridEditingTest, TheMonthCalendarTakesItsKeysAndEscClosesOnlyIt
 
   QTest::mouseClick(editor->DropDownButton(), Qt::LeftButton);
   ASSERT_TRUE(editor->Popup()->isVisible());
-  EXPECT_EQ(editor->Popup()->Calendar()->selectedDate(), QDate(2026, 10, 8));
+  EXPECT_EQ(editor->Calendar()->selectedDate(), QDate(2026, 10, 8));
   calendarKey(Qt::Key_Left);
   calendarKey(Qt::Key_Up, Qt::AltModifier);
   EXPECT_EQ(editor->text(), "07/10/2026");

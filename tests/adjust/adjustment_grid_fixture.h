@@ -23,7 +23,6 @@
 class AdjustmentGridTest : public testing::Test {
  protected:
   AdjustmentGridTest();
-  ~AdjustmentGridTest() override;
 
   // Rates besides 19, 5 and 0; the rows stand in descending order of rate.
   void AddRates(const std::vector<int>& rates) { rates_.insert(rates.begin(), rates.end()); }
@@ -42,11 +41,10 @@ class AdjustmentGridTest : public testing::Test {
   std::vector<std::string> Shown() const { return ShownRows(Grid()); }
   std::vector<std::string> ShownColumn(int column) const { return ::ShownColumn(Grid(), column); }
   int CurrentRow() const;
-  int CurrentColumn() const;
+  int CurrentColumn() const { return Grid().CurrentColumn(); }
   // The text of the grid's current cell.
   std::string CurrentText() const;
-  // The open cell editor; null while none is open.
-  QLineEdit* Editor() const;
+  QLineEdit* Editor() const { return Grid().Editor(); }
   // The indicator's glyph on the current row.
   Glyph IndicatorGlyph() const;
   // Sends a key press and release to the control that has the focus.
@@ -62,6 +60,6 @@ class AdjustmentGridTest : public testing::Test {
   TDataSource source_;
   QWidget window_;
   QLineEdit* other_;
-  QWidget* adv_panel1_;
-  std::unique_ptr<AdjustmentPanel> panel_;
+  std::unique_ptr<QWidget> adv_panel1_;
+  AdjustmentPanel* panel_ = nullptr;
 };

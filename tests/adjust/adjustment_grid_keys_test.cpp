@@ -78,6 +78,7 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
   AdjustmentGrid& grid = OpenEditor();
   const int last = static_cast<int>(kMoreRates.size()) + 2;
   ASSERT_EQ(Grid().Records().rowCount(), last + 1);
+  ASSERT_LT(grid.VisibleRowCount(), last) << "the paging cases need more rows than are shown";
   const auto none = Qt::NoModifier;
   const auto ctrl = Qt::ControlModifier;
   const auto shift = Qt::ShiftModifier;
@@ -130,22 +131,6 @@ TEST_F(AdjustmentGridTest, KeysMoveTheCurrentCell) {
     EXPECT_EQ(QApplication::focusWidget(), &grid);
   }
   EXPECT_TRUE(ui_.calls.empty());
-}
-
-TEST_F(AdjustmentGridTest, PagingKeysAndTheirCtrlFormsReachTheRowsOnScreen) {
-  AddRates(kMoreRates);
-  AdjustmentGrid& grid = OpenEditor();
-  const int shown = grid.VisibleRowCount();
-  ASSERT_LT(shown, grid.Records().rowCount()) << "the grid must show fewer rows than it has";
-  PressKey(Qt::Key_Home, Qt::ControlModifier);
-  PressKey(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(CurrentRow(), shown - 1);  // the bottom row on screen, the top one still first
-  EXPECT_EQ(grid.rowAt(0), 0);
-  PressKey(Qt::Key_PageDown);
-  EXPECT_EQ(CurrentRow(), 2 * shown - 1);
-  PressKey(Qt::Key_Up, Qt::ControlModifier);
-  EXPECT_EQ(CurrentRow(), grid.rowAt(0));
-  EXPECT_GT(grid.rowAt(0), 0);
 }
 
 TEST_F(AdjustmentGridTest, DownOnTheLastRowAppendsARowThatUpRemovesAgain) {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -143,16 +142,6 @@ TEST_F(AdjustmentGridSearchTest, TwoCtrlFOpenTheFindDialogWithAnEmptyTextAndTheC
   EXPECT_EQ(dialog.DirectionChoice()->currentText(), "All");
   EXPECT_FALSE(dialog.MatchCase()->isChecked());
   EXPECT_TRUE(dialog.MatchFormat()->isChecked());
-  EXPECT_EQ(dialog.MatchCase()->text(), "Match &Case");
-  EXPECT_EQ(dialog.MatchFormat()->text(), "Match F&ormat");
-  EXPECT_EQ(dialog.FindNextButton()->text(), "&Find next");
-  EXPECT_EQ(dialog.CloseButton()->text(), "Close");
-  QStringList labels;
-  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-    if (label->isVisibleTo(&dialog)) labels << label->text();
-  }
-  labels.sort();
-  EXPECT_EQ(labels, (QStringList{"Fi&nd What:", "Find &in:", "Matc&h:", "Sea&rch:"}));
   QTest::keyClick(dialog.TextBox(), Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
 }

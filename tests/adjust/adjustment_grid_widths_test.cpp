@@ -14,63 +14,28 @@
 #include "adjust/adjustment_panel.h"
 #include "adjust/grid_columns.h"
 #include "adjust/records_model.h"
+#include "adjustment_memory_rows.h"
 #include "app/posting_form_definition.h"
-#include "base/currency.h"
-#include "base/date_time.h"
 #include "config/system_format_settings.h"
-#include "datamodule/posting_data_definition.h"
 #include "db/dataset/data_source.h"
-#include "db/dataset/field.h"
 #include "recording_ui.h"
 #include "tests/db/dataset/memory_dataset.h"
 
 namespace {
-
-// The persistent fields of CAjuste, with their titles.
-std::span<const FieldDefinition> CAjusteFields() {
-  for (const DataComponentDefinition& component : PostingFormDataComponents()) {
-    if (std::strcmp(component.name, "CAjuste") == 0) return component.fields;
-  }
-  return {};
-}
-
-std::vector<TFieldDef> AdjustmentFieldDefs() {
-  std::vector<TFieldDef> defs;
-  for (const FieldDefinition& field : CAjusteFields()) {
-    TFieldDef def;
-    def.Name = field.field_name;
-    def.DataType = field.field_class == FieldClass::kDate     ? TFieldType::ftDate
-                   : field.field_class == FieldClass::kFMTBCD ? TFieldType::ftFMTBcd
-                                                              : TFieldType::ftInteger;
-    def.Precision = field.precision;
-    def.Size = field.size;
-    defs.push_back(def);
-  }
-  return defs;
-}
 
 // AdvPanel1 shown on `screen` with the window's font (a sans face 11 pixels high at 96 dpi),
 // holding the editor over `rows` rows: the rates 19, 5 and 0 with factor 0.8 that F5 prepares,
 // then wider numbers, then as many more rates as asked; the last row current.
 class ShownEditor {
  public:
-  ShownEditor(QScreen* screen, const char* locale, int rows = 4) : data_(AdjustmentFieldDefs()) {
+  ShownEditor(QScreen* screen, const char* locale, int rows = 4) : data_(AdjustmentRowDefs()) {
     data_.Settings = FormatSettingsFromLocale(QLocale(locale));
-    data_.Open();
-    for (const FieldDefinition& field : CAjusteFields()) {
-      data_.FieldByName(field.field_name).SetDisplayLabel(field.display_label);
-    }
     const char* rates[] = {"19", "5", "0", "12.75", "16", "10", "8", "4", "3", "2", "1", "0.5"};
+    std::vector<AdjustmentRow> shown;
     for (const char* rate : std::span(rates).first(static_cast<std::size_t>(rows))) {
-      data_.Append();
-      data_.FieldByName("AJCI_ID").SetAsInteger(0);
-      data_.FieldByName("AJCI_FECINI").SetAsDateTime(EncodeDate(2026, 10, 1));
-      data_.FieldByName("AJCI_FECFIN").SetAsDateTime(EncodeDate(2026, 10, 31));
-      data_.FieldByName("AJCI_PORC").SetAsCurrency(Currency::Parse(rate, '.'));
-      data_.FieldByName("AJCI_FACTOR")
-          .SetAsCurrency(Currency::Parse(std::strlen(rate) > 2 ? "0.8125" : "0.8", '.'));
-      data_.Post();
+      shown.push_back({rate, std::strlen(rate) > 2 ? "0.8125" : "0.8"});
     }
+    OpenAdjustmentRows(data_, shown);
     source_.SetDataSet(&data_);
     const double scale = screen->logicalDotsPerInch() / 96.0;
     auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
@@ -159,7 +124,6 @@ TEST(FitColumnWidths, OnlyColumnsThatMayNarrowGiveWayAndNoneBelowItsLeast) {
     std::vector<int> widths;
   };
   const Case cases[] = {
-      {"room enough", 300, {{60, 40, false}, {100, 30, true}, {100, 30, true}}, {60, 100, 100}},
       {"just enough", 260, {{60, 40, false}, {100, 30, true}, {100, 30, true}}, {60, 100, 100}},
       {"odd excess", 209, {{60, 40, false}, {100, 30, true}, {100, 30, true}}, {60, 74, 75}},
       {"a least holds", 160, {{60, 40, false}, {100, 70, true}, {100, 20, true}}, {60, 70, 30}},

@@ -1,7 +1,6 @@
 // Saving the adjustment rows in the real window on embedded company databases, with F5 and F2
 // as a user would: what the table holds afterwards, the factors a posting then uses, and what a
 // save that cannot write every row leaves for the user.
-#include <QDateEdit>
 #include <QLineEdit>
 #include <algorithm>
 #include <string>
@@ -11,24 +10,14 @@
 #include "datamodule/posting_data_module.h"
 #include "db/dataset/field.h"
 #include "db/sql/sql_connection.h"
-#include "posting_form_fixture.h"
+#include "editor_in_window_fixture.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/test_database.h"
 
 namespace {
 
-class AdjustmentSaveTest : public PostingFormTest {
+class AdjustmentSaveTest : public EditorInWindowTest {
  protected:
-  AdjustmentSaveTest() : database_(TestDatabase::Contents::kDemo) { program_commands_ = true; }
-
-  // Connected, the period October 2026, prefix CAJ1.
-  RecordingPostingForm& Connected() {
-    RecordingPostingForm& form = OpenConnected(database_.Folder());
-    form.EFecIni()->setDate(QDate(2026, 10, 1));
-    form.EFecFin()->setDate(QDate(2026, 10, 31));
-    form.Pref()->setText("CAJ1");
-    return form;
-  }
+  AdjustmentSaveTest() : EditorInWindowTest(TestDatabase::Contents::kDemo) {}
 
   // The table's rows of a start date, sorted: "id fecfin porc factor".
   std::vector<std::string> RowsOf(const char* start) {
@@ -53,7 +42,6 @@ class AdjustmentSaveTest : public PostingFormTest {
 
   const std::vector<std::string> kPrepared = {
       "0 2026-10-31 0.0000 0.8000", "0 2026-10-31 19.0000 0.8000", "0 2026-10-31 5.0000 0.8000"};
-  TestDatabase database_;
 };
 
 TEST_F(AdjustmentSaveTest, F5F5ReplacesTheRowsOfTheStartDateAndLeavesOtherDates) {

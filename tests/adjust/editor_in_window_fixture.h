@@ -1,5 +1,5 @@
-// The adjustment editor opened in the real window on a throw-away embedded company database, as
-// a user opens it (connect, F5): for what only the window shows.
+// The adjustment editor in the real window on a throw-away embedded company database, opened as
+// a user opens it (connect, F5): for what only the window shows, and for saving to the table.
 #pragma once
 
 #include <QString>
@@ -16,9 +16,14 @@ class TClientDataSet;
 
 class EditorInWindowTest : public PostingFormTest {
  protected:
-  EditorInWindowTest() { program_commands_ = true; }
+  explicit EditorInWindowTest(TestDatabase::Contents contents = TestDatabase::Contents::kSchema)
+      : database_(contents) {
+    program_commands_ = true;
+  }
 
-  // Connects, sets the period (1 to 31 October 2026) and opens the editor with F5.
+  // Connects and sets the period, 1 to 31 October 2026, and the prefix CAJ1.
+  RecordingPostingForm& Connected(const FormatSettings& settings = FormatSettings::Default());
+  // Connected, and the editor opened with F5.
   AdjustmentGrid& OpenEditor(const FormatSettings& settings = FormatSettings::Default());
 
   AdjustmentGrid& Grid() const;

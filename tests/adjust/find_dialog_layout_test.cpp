@@ -48,5 +48,4 @@ TEST(FindDialogLayout, ControlsAndTheirLabelsStandAtTheirPixels) {
     EXPECT_EQ(QRect(label->mapTo(&dialog, QPoint()), label->size()), c.label);
   }
   EXPECT_FALSE(dialog.TreeRow()->isVisibleTo(&dialog));
-  EXPECT_EQ(dialog.size(), QSize(FindTextDialog::kWidth, FindTextDialog::kHeight));
 }

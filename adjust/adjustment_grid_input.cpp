@@ -1,6 +1,9 @@
-// The keys of the adjustment grid and of its cell editor (for the keys the editor hands over).
+// The keys and the mouse in the adjustment grid; the cell editor hands over the keys it does not
+// keep, and the headers their presses (see the grid's constructor).
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "adjust/adjustment_grid.h"
 #include "adjust/records_model.h"
@@ -70,7 +73,7 @@ bool AdjustmentGrid::CommandKey(QKeyEvent& event) {
       if (mods == Qt::ShiftModifier) TabBackward();
       return true;
     case Qt::Key_Insert:
-      if (mods == Qt::NoModifier) InsertRow();
+      if (mods == Qt::NoModifier && data->CanModify()) data->Insert();
       return true;
     case Qt::Key_Delete:
       if (ctrl) DeleteRow();
@@ -142,29 +145,21 @@ void AdjustmentGrid::TabBackward() {
 
 void AdjustmentGrid::UpAction() {
   TDataSet* data = Data();
-  const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
   // A new row left untouched at the end goes again instead.
-  if (untouched && model_->Link().InsertedRow() == model_->rowCount() - 1) return data->Cancel();
+  const bool last = model_->Link().InsertedRow() == model_->rowCount() - 1;
+  if (UntouchedNewRow() && last) return data->Cancel();
   data->MoveBy(-1);
 }
 
 void AdjustmentGrid::DownAction() {
   TDataSet* data = Data();
-  const bool untouched =
-      data->State() == TDataSetState::dsInsert && !data->Modified() && !EditorModified();
-  if (untouched) {
+  if (UntouchedNewRow()) {
     if (model_->Link().InsertedRow() == model_->rowCount() - 1) return;
     // Dropping it leaves the row that stood below it current.
     return data->Cancel();
   }
   data->Next();
   if (data->Eof() && data->CanModify()) data->Append();
-}
-
-void AdjustmentGrid::InsertRow() {
-  TDataSet* data = Data();
-  if (data->CanModify()) data->Insert();
 }
 
 void AdjustmentGrid::DeleteRow() {
@@ -185,7 +180,7 @@ void AdjustmentGrid::CopyFromRowAbove() {
   if (row < 0) return;
   if (row > TopVisibleRow()) {
     const QString above = model_->Text(row - 1, column_);
-    if (TField* field = Field(column_)) {
+    if (TField* field = model_->Link().Field(column_)) {
       Data()->Edit();
       // The value replaces whatever was typed, and shows in the editor.
       if (editor_) editor_->setModified(false);
@@ -211,4 +206,41 @@ void AdjustmentGrid::StartSearch() {
 
 void AdjustmentGrid::StopSearchUnlessMoving() {
   if (!search_.Moving()) search_.Stop();
+}
+
+// ---- the mouse -------------------------------------------------------------------------------
+
+void AdjustmentGrid::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  RunHandler(ui_, [&] {
+    if (index.row() == ActiveRow() && index.column() == column_) return OpenEditor();
+    MoveToRow(index.row());
+    SetColumn(index.column());
+  });
+}
+
+void AdjustmentGrid::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+void AdjustmentGrid::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+void AdjustmentGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press like the first.
+  mousePressEvent(event);
+}
+
+void AdjustmentGrid::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  wheel_delta_ += event->angleDelta().y();
+  const int notches = wheel_delta_ / QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return;
+  wheel_delta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  RunHandler(ui_, [&] { MoveRowsBy(-notches); });
 }

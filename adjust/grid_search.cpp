@@ -1,0 +1,133 @@
+#include "adjust/grid_search.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <utility>
+
+#include "adjust/records_model.h"
+#include "adjust/typed_keys.h"
+
+namespace {
+
+bool Matches(const QString& cell, const FindRequest& request) {
+  const Qt::CaseSensitivity cs = request.match_case ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  switch (request.match) {
+    case MatchKind::kAnyPart:
+      return cell.contains(request.text, cs);
+    case MatchKind::kWholeField:
+      return cell.compare(request.text, cs) == 0;
+    case MatchKind::kBeginning:
+      return cell.startsWith(request.text, cs);
+  }
+  return false;
+}
+
+}  // namespace
+
+GridSearch::GridSearch(QTableView& grid, const RecordsModel& model, Hooks hooks)
+    : grid_(grid), model_(model), hooks_(std::move(hooks)) {}
+
+void GridSearch::Start() {
+  active_ = true;
+  text_.clear();
+  hooks_.changed();
+}
+
+void GridSearch::Stop() {
+  if (!active_) return;
+  active_ = false;
+  text_.clear();
+  hooks_.changed();
+}
+
+bool GridSearch::SearchFor(const QString& text, int column, int from, int step) {
+  int row = from;
+  while (row >= 0 && row < model_.rowCount() &&
+         !model_.Text(row, column).startsWith(text, Qt::CaseInsensitive)) {
+    row += step;
+  }
+  if (row < 0 || row >= model_.rowCount()) return false;
+  text_ = model_.Text(row, column).left(text.size());
+  moving_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{moving_};
+  hooks_.move_to_row(row);
+  hooks_.changed();
+  return true;
+}
+
+bool GridSearch::Key(const QKeyEvent& event, int row, int column, bool browsing) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
+  const bool ctrl = mods == Qt::ControlModifier;
+  const int key = event.key();
+  if (ctrl && key == Qt::Key_F) {
+    Stop();
+    OpenDialog(column);
+    return true;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (ctrl) {
+      SearchFor(text_, column, row + 1, 1);
+      return true;
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+      SearchFor(text_, column, row - 1, -1);
+      return true;
+    }
+    // Enter ends the search and then moves on as usual.
+    Stop();
+    return false;
+  }
+  if ((ctrl && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (browsing) SearchFor(text_ + pasted, column, 0, 1);
+    return true;
+  }
+  if (key == Qt::Key_Backspace && mods == Qt::NoModifier) {
+    // A character outside the basic plane takes two code units.
+    const bool pair = text_.size() >= 2 && text_.back().isLowSurrogate();
+    text_.chop(pair ? 2 : 1);
+    hooks_.changed();
+    return true;
+  }
+  const QString typed = TypedText(event);
+  if (typed.isEmpty()) return false;
+  if (browsing) SearchFor(text_ + typed, column, 0, 1);
+  return true;
+}
+
+void GridSearch::OpenDialog(int current) {
+  if (!dialog_) {
+    dialog_ = new FindTextDialog(&grid_);
+    dialog_->on_find = [this](const FindRequest& request) { return Find(request); };
+  }
+  const QHeaderView& places = *grid_.horizontalHeader();
+  QStringList titles;
+  for (int place = 0; place < model_.columnCount(); ++place) {
+    titles << model_.Traits(places.logicalIndex(place)).title;
+  }
+  dialog_->Open(QString(), titles, places.visualIndex(current));
+}
+
+bool GridSearch::Find(const FindRequest& request) {
+  const int current = model_.Link().ActiveRow();
+  int row = request.direction == SearchDirection::kDown ? current + 1 : 0;
+  int step = 1;
+  if (request.direction == SearchDirection::kUp) {
+    row = current - 1;
+    step = -1;
+  }
+  // Displayed and plain texts are the same for these fields, so "Match Format" changes nothing.
+  for (; row >= 0 && row < model_.rowCount(); row += step) {
+    for (int place : request.columns) {
+      const int column = grid_.horizontalHeader()->logicalIndex(place);
+      if (Matches(model_.Text(row, column), request)) return hooks_.move_to_cell(row, column);
+    }
+  }
+  return false;
+}
