@@ -493,7 +493,8 @@ SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
         fits = Put(buffer, Read<std::int64_t>(var));
         break;
       case SqlType::Float:
-        fits = Put(buffer, SqlKind(var) == SQL_FLOAT ? double{Read<float>(var)} : Read<double>(var));
+        fits =
+            Put(buffer, SqlKind(var) == SQL_FLOAT ? double{Read<float>(var)} : Read<double>(var));
         break;
       case SqlType::Bcd:
       case SqlType::FmtBcd: {

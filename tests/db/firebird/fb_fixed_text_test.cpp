@@ -60,12 +60,13 @@ TEST_P(FirebirdFixedText, ReadsTheDeclaredCharacters) {
         std::string whole[3];
         SQLColumnBuffer buffers[3];
         for (int i = 0; i < 3; ++i) {
-          expectedRow[i] = fixed_text::Expected(row.values[i], fixed_text::kLengths[i],
-                                                reading.latin1);
+          expectedRow[i] =
+              fixed_text::Expected(row.values[i], fixed_text::kLengths[i], reading.latin1);
           if (trimChar) expectedRow[i].erase(expectedRow[i].find_last_not_of(' ') + 1);
           // Room for exactly the value's bytes: enough, and one byte less is too little.
           whole[i].resize(expectedRow[i].size());
-          buffers[i] = {.data = whole[i].data(), .size = static_cast<std::uint32_t>(whole[i].size())};
+          buffers[i] = {.data = whole[i].data(),
+                        .size = static_cast<std::uint32_t>(whole[i].size())};
         }
         ASSERT_EQ(cursor->getRow(buffers, 3), kSqlSuccess) << ErrorText(*cursor);
         for (std::uint16_t column = 1; column <= 3; ++column) {

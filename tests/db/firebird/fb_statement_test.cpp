@@ -249,8 +249,8 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
     SqlType type;
     SqlSubType subType;
     ASSERT_EQ(cursor->getColumnType(1, type, subType), kSqlSuccess);
-    EXPECT_EQ(ReadRow(*cursor), std::vector<std::string>{type == SqlType::Blob ? "<not read>"
-                                                                                : c.expected});
+    EXPECT_EQ(ReadRow(*cursor),
+              std::vector<std::string>{type == SqlType::Blob ? "<not read>" : c.expected});
     EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
   }
 }
