@@ -51,9 +51,13 @@ bool Put(SQLColumnBuffer& buffer, std::string_view chars) {
   return Put(buffer, chars.data(), chars.size());
 }
 
+// A fixed-size value: a copy of known size, which every column of every row pays.
 template <typename T>
 bool Put(SQLColumnBuffer& buffer, const T& value) {
-  return Put(buffer, &value, sizeof value);
+  if (sizeof value > buffer.size) return false;
+  std::memcpy(buffer.data, &value, sizeof value);
+  buffer.length = sizeof value;
+  return true;
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ bool TSQLConnection::SelectFirstRow(std::string_view sql, std::span<const SQLPar
   CheckDriver(r, cursor.get(), last_error_);
   SQLRow values(columns);
   values.Read(*cursor, last_error_);
-  row = values.TakeValues();
+  row = values.Values();
   return true;
 }
 

@@ -127,10 +127,10 @@ TGetResult TCustomSQLDataSet::Fetch() {
 bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const {
   const int no = field.FieldNo();
   if (rows_fetched_ == 0 || no < 1 || no > static_cast<int>(row_->size())) return false;
-  const ColumnValue& value = (*row_)[no - 1];
-  if (value.IsNull()) return false;
-  out.Data = value.Data();
-  out.Size = value.Size();
+  const std::size_t index = static_cast<std::size_t>(no - 1);
+  if (row_->IsNull(index)) return false;
+  out.Data = row_->Data(index);
+  out.Size = row_->Size(index);
   return true;
 }
 

@@ -7,17 +7,19 @@
 #include "base/exceptions.h"
 
 SQLRow::SQLRow(const std::vector<SQLColumnDesc>& columns)
-    : values_(columns.size()), buffers_(columns.size()) {
-  types_.reserve(columns.size());
+    : storage_(columns.size()), buffers_(columns.size()) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const SqlType type = columns[i].type;
-    types_.push_back(type);
-    if (type == SqlType::Blob) continue;  // read on its own, into bytes of its length
-    // Fixed-size values take at most a timestamp's room; text and bytes their column's length.
+    const auto index = static_cast<std::uint16_t>(i);
+    if (columns[i].type == SqlType::Blob) {
+      blobs_.push_back(index);
+      continue;
+    }
+    if (columns[i].type == SqlType::Timestamp) timestamps_.push_back(index);
+    // Fixed-size values take at most a decimal's room; text and bytes their column's length.
     const std::size_t room =
         std::max<std::size_t>(std::max(sizeof(SQLTimeStamp), sizeof(TBcd)), columns[i].length);
-    values_[i].bytes_.resize(room);
-    buffers_[i].data = values_[i].bytes_.data();
+    storage_[i].resize(room);
+    buffers_[i].data = storage_[i].data();
     buffers_[i].size = static_cast<std::uint32_t>(room);
   }
 }
@@ -25,37 +27,34 @@ SQLRow::SQLRow(const std::vector<SQLColumnDesc>& columns)
 void SQLRow::Read(ISQLCursor& cursor, LastDriverError& last) {
   CheckDriver(cursor.getRow(buffers_.data(), static_cast<std::uint16_t>(buffers_.size())), &cursor,
               last);
-  for (std::size_t i = 0; i < values_.size(); ++i) {
-    ColumnValue& value = values_[i];
-    const SQLColumnBuffer& buffer = buffers_[i];
-    value.is_null_ = buffer.isNull;
-    value.size_ = buffer.length;
-    switch (types_[i]) {
-      case SqlType::Blob: {
-        bool isNull = true;
-        CheckDriver(cursor.getBlob(static_cast<std::uint16_t>(i + 1), value.bytes_, isNull),
-                    &cursor, last);
-        value.is_null_ = isNull;
-        value.size_ = static_cast<std::uint32_t>(value.bytes_.size());
-        break;
-      }
-      case SqlType::Timestamp: {
-        if (value.is_null_) break;
-        SQLTimeStamp ts;
-        std::memcpy(&ts, value.bytes_.data(), sizeof ts);
-        TDateTime date = 0;
-        if (!TryEncodeDate(ts.Year, ts.Month, ts.Day, date)) {
-          // The driver handed a date that is no date: say so rather than store garbage.
-          last.message = "dbExpress Error: [0x0007]: Invalid Data Translation";
-          throw EDatabaseError(last.message);
-        }
-        const double ms = static_cast<double>(DateToDayNumber(date)) * kMSecsPerDay +
-                          ((ts.Hour * 60.0 + ts.Minute) * 60.0 + ts.Second) * 1000.0 + ts.Fraction;
-        std::memcpy(value.bytes_.data(), &ms, value.size_ = sizeof ms);
-        break;
-      }
-      default:
-        break;
-    }
+  for (const std::uint16_t i : blobs_) {
+    SQLColumnBuffer& buffer = buffers_[i];
+    CheckDriver(cursor.getBlob(i + 1, storage_[i], buffer.isNull), &cursor, last);
+    buffer.data = storage_[i].data();
+    buffer.length = static_cast<std::uint32_t>(storage_[i].size());
   }
+  // A timestamp comes as its parts; its field keeps milliseconds since the start of the calendar.
+  for (const std::uint16_t i : timestamps_) {
+    SQLColumnBuffer& buffer = buffers_[i];
+    if (buffer.isNull) continue;
+    SQLTimeStamp ts;
+    std::memcpy(&ts, buffer.data, sizeof ts);
+    TDateTime date = 0;
+    if (!TryEncodeDate(ts.Year, ts.Month, ts.Day, date)) {
+      // The driver handed a date that is no date: say so rather than store garbage.
+      last.message = "dbExpress Error: [0x0007]: Invalid Data Translation";
+      throw EDatabaseError(last.message);
+    }
+    const double ms = static_cast<double>(DateToDayNumber(date)) * kMSecsPerDay +
+                      ((ts.Hour * 60.0 + ts.Minute) * 60.0 + ts.Second) * 1000.0 + ts.Fraction;
+    std::memcpy(buffer.data, &ms, buffer.length = sizeof ms);
+  }
+}
+
+std::vector<ColumnValue> SQLRow::Values() const {
+  std::vector<ColumnValue> values;
+  values.reserve(buffers_.size());
+  for (std::size_t i = 0; i < buffers_.size(); ++i)
+    values.emplace_back(IsNull(i), Data(i), Size(i));
+  return values;
 }

@@ -9,19 +9,18 @@
 #include "db/sql/sql_columns.h"
 #include "db/sql/sql_error.h"
 
-// One column's value in the current row.
+// One column's value, copied out of a row.
 class ColumnValue {
  public:
+  ColumnValue(bool isNull, const std::uint8_t* data, std::uint32_t size)
+      : is_null_(isNull), bytes_(data, data + (isNull ? 0 : size)) {}
+
   bool IsNull() const { return is_null_; }
   const std::uint8_t* Data() const { return bytes_.data(); }
-  std::uint32_t Size() const { return size_; }
+  std::uint32_t Size() const { return static_cast<std::uint32_t>(bytes_.size()); }
 
  private:
-  friend class SQLRow;
-  bool is_null_ = true;
-  std::uint32_t size_ = 0;
-  // Room for the longest value of the column, so that reading a row allocates nothing (blobs
-  // aside, whose length no column states).
+  bool is_null_;
   std::vector<std::uint8_t> bytes_;
 };
 
@@ -36,13 +35,22 @@ class SQLRow {
   // `last`; the values are then undefined until the next read.
   void Read(ISQLCursor& cursor, LastDriverError& last);
 
-  std::size_t size() const { return values_.size(); }
-  const ColumnValue& operator[](std::size_t index) const { return values_[index]; }
-  // Hands the values over, leaving the row empty.
-  std::vector<ColumnValue> TakeValues() { return std::move(values_); }
+  std::size_t size() const { return buffers_.size(); }
+  // REQUIRES: index < size(). Data and Size stay valid until the next read.
+  bool IsNull(std::size_t index) const { return buffers_[index].isNull; }
+  const std::uint8_t* Data(std::size_t index) const {
+    return static_cast<const std::uint8_t*>(buffers_[index].data);
+  }
+  std::uint32_t Size(std::size_t index) const { return buffers_[index].length; }
+  // Copies of every value.
+  std::vector<ColumnValue> Values() const;
 
  private:
-  std::vector<SqlType> types_;
-  std::vector<ColumnValue> values_;
-  std::vector<SQLColumnBuffer> buffers_;  // pointing into values_' bytes
+  // Room for the longest value of each column, so that reading a row allocates nothing (blobs
+  // aside, whose length no column states).
+  std::vector<std::vector<std::uint8_t>> storage_;
+  std::vector<SQLColumnBuffer> buffers_;  // pointing into storage_
+  // The columns the driver's row read leaves for a second step.
+  std::vector<std::uint16_t> blobs_;
+  std::vector<std::uint16_t> timestamps_;
 };
