@@ -167,7 +167,8 @@ DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* 
       }
       break;
     default:  // 2, 4 or 8 bytes, spelled out so that each copy is a move, not a library call
-      if (size != FixedTypeSize(c.type)) return kDSBadValue;
+      // The value width of these types is their native size.
+      if (size != widths_[index]) return kDSBadValue;
       if (size == 8)
         std::memcpy(dst, src, 8);
       else if (size == 4)

@@ -2,7 +2,6 @@
 // values as the fields' native bytes (which are the engine's own), command texts handed to a
 // query's SQL or a table's name.
 #include <algorithm>
-#include <cstring>
 
 #include "base/exceptions.h"
 #include "base/text.h"
@@ -113,18 +112,8 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     const TField& field = dataSet_.Fields(i);
     TFieldData data;
     engine::DSStatus s;
-    if (!field.GetData(data)) {
-      s = writer.PutNull();
-    } else {
-      std::uint32_t size = data.Size;
-      if (PacketFieldTypeOf(field.DataType()).type == DSType::kText) {
-        // A terminating zero, when the record keeps one, ends the characters.
-        const void* zero = std::memchr(data.Data, 0, size);
-        if (zero != nullptr)
-          size = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(zero) - data.Data);
-      }
-      s = writer.PutField(data.Data, size);
-    }
+    // A text's terminating zero, when the record keeps one, ends it in the packet too.
+    s = field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull();
     if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
   }
 }

@@ -165,6 +165,15 @@ class ISQLObject {
   virtual SQLResult getErrorMessage(char* buffer, std::int32_t bufferSize) = 0;
 };
 
+// Where ISQLCursor::getRow puts one column's value: the native bytes of the column's logical type
+// (see SqlType; a timestamp as SQLTimeStamp, a decimal as TBcd, text without a terminator).
+struct SQLColumnBuffer {
+  void* data = nullptr;      // null: the column is not read
+  std::uint32_t size = 0;    // bytes at `data`; text and bytes need the column's length
+  std::uint32_t length = 0;  // out: bytes written
+  bool isNull = true;        // out
+};
+
 class ISQLCursor;
 class ISQLCommand;
 class ISQLMetaData;
@@ -207,6 +216,12 @@ class ISQLCursor : public ISQLObject {
   virtual SQLResult getBlobSize(std::uint16_t column, std::uint32_t& size, bool& isNull) = 0;
   virtual SQLResult getBlob(std::uint16_t column, std::vector<std::uint8_t>& value,
                             bool& isNull) = 0;
+
+  // Reads the whole current row in one call: column n into columns[n - 1], in the type
+  // getColumnType reports, the value its getter would give. Blob columns are not read (their
+  // buffers are left as they are): read them with getBlob. A buffer too small for its value
+  // answers kSqlInvalidLength. REQUIRES: `count` is the column count.
+  virtual SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) = 0;
 };
 
 // One statement: prepare once, bind, execute (again and again).

@@ -25,6 +25,41 @@ std::string_view FixedText(const XSQLVAR& var) {
   return FixedTextValue({var.sqldata, static_cast<std::size_t>(var.sqllen)}, var.sqlsubtype & 0xFF);
 }
 
+// The characters of a CHAR or VARCHAR column; a CHAR's trailing blanks are dropped when `trim`.
+std::string_view Chars(const XSQLVAR& var, bool trim) {
+  if (SqlKind(var) == SQL_VARYING) {
+    return {var.sqldata + sizeof(short),
+            std::min<std::size_t>(Read<std::uint16_t>(var), static_cast<std::size_t>(var.sqllen))};
+  }
+  std::string_view text = FixedText(var);
+  if (trim) {
+    const std::size_t end = text.find_last_not_of(' ');
+    text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  }
+  return text;
+}
+
+// Copies `size` bytes into the caller's buffer; false when they do not fit.
+bool Put(SQLColumnBuffer& buffer, const void* value, std::size_t size) {
+  if (size > buffer.size) return false;
+  std::memcpy(buffer.data, value, size);
+  buffer.length = static_cast<std::uint32_t>(size);
+  return true;
+}
+
+bool Put(SQLColumnBuffer& buffer, std::string_view chars) {
+  return Put(buffer, chars.data(), chars.size());
+}
+
+// A fixed-size value: a copy of known size, which every column of every row pays.
+template <typename T>
+bool Put(SQLColumnBuffer& buffer, const T& value) {
+  if (sizeof value > buffer.size) return false;
+  std::memcpy(buffer.data, &value, sizeof value);
+  buffer.length = sizeof value;
+  return true;
+}
+
 }  // namespace
 
 FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
@@ -184,16 +219,9 @@ SQLResult FbCursor::getString(std::uint16_t column, std::string& value, bool& is
   std::int64_t integer = 0;
   switch (SqlKind(*var)) {
     case SQL_TEXT:
-      value = FixedText(*var);
-      if (statement_->Session().trimChar) {
-        value.erase(value.find_last_not_of(' ') + 1);
-      }
+    case SQL_VARYING:
+      value = Chars(*var, statement_->Session().trimChar);
       return kSqlSuccess;
-    case SQL_VARYING: {
-      const auto length = Read<std::uint16_t>(*var);
-      value.assign(var->sqldata + sizeof(short), std::min<std::size_t>(length, var->sqllen));
-      return kSqlSuccess;
-    }
     case SQL_BLOB:
       if ((r = ReadBlob(column, *var)) != kSqlSuccess) return r;
       value.assign(blob_.begin(), blob_.end());
@@ -282,12 +310,9 @@ SQLResult FbCursor::getBcd(std::uint16_t column, TBcd& value, bool& isNull) {
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
   if (isNull) return kSqlSuccess;
-  const ColumnShape& shape = statement_->shapes[column - 1];
   std::int64_t integer = 0;
   if (IntegerOf(*var, integer)) {
-    const int scale = var->sqlscale < 0 ? -var->sqlscale : 0;
-    const int precision = std::max<int>(shape.type == SqlType::Bcd ? shape.precision : 19, scale);
-    value = ScaledToBcd(integer, scale, std::min(precision, kMaxBcdDigits));
+    value = BcdOf(*var, statement_->shapes[column - 1], integer);
     return kSqlSuccess;
   }
   const int kind = SqlKind(*var);
@@ -298,6 +323,12 @@ SQLResult FbCursor::getBcd(std::uint16_t column, TBcd& value, bool& isNull) {
     return kSqlSuccess;
   }
   return Fail(kSqlInvalidFieldType, "Column is not a number");
+}
+
+TBcd FbCursor::BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer) {
+  const int scale = var.sqlscale < 0 ? -var.sqlscale : 0;
+  const int precision = std::max<int>(shape.type == SqlType::Bcd ? shape.precision : 19, scale);
+  return ScaledToBcd(integer, scale, std::min(precision, kMaxBcdDigits));
 }
 
 SQLResult FbCursor::getDate(std::uint16_t column, std::int32_t& value, bool& isNull) {
@@ -358,16 +389,11 @@ SQLResult FbCursor::getBytes(std::uint16_t column, std::vector<std::uint8_t>& va
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
   if (isNull) return kSqlSuccess;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(var->sqldata);
   switch (SqlKind(*var)) {
-    case SQL_TEXT: {
-      const std::string_view text = FixedText(*var);
-      value.assign(text.begin(), text.end());
-      return kSqlSuccess;
-    }
+    case SQL_TEXT:
     case SQL_VARYING: {
-      const auto length = std::min<std::size_t>(Read<std::uint16_t>(*var), var->sqllen);
-      value.assign(data + sizeof(short), data + sizeof(short) + length);
+      const std::string_view bytes = Chars(*var, false);
+      value.assign(bytes.begin(), bytes.end());
       return kSqlSuccess;
     }
     case SQL_BLOB:
@@ -431,5 +457,69 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   if (SqlKind(*var) != SQL_BLOB) return Fail(kSqlInvalidFieldType, "Column is not a blob");
   if ((r = ReadBlob(column, *var)) != kSqlSuccess) return r;
   value = blob_;
+  return kSqlSuccess;
+}
+
+SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
+  if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
+  const std::vector<ColumnShape>& shapes = statement_->shapes;
+  if (count != shapes.size()) return Fail(kSqlOutOfRange, "Column count out of range");
+  const bool trim = statement_->Session().trimChar;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    SQLColumnBuffer& buffer = columns[i];
+    const ColumnShape& shape = shapes[i];
+    if (buffer.data == nullptr || shape.type == SqlType::Blob) continue;
+    const XSQLVAR& var = statement_->out.Var(i);
+    buffer.length = 0;
+    buffer.isNull = (var.sqltype & 1) && *var.sqlind < 0;
+    if (buffer.isNull) continue;
+    bool fits = true;
+    // Each column is read as its described type, which fixes the client's type it comes in.
+    switch (shape.type) {
+      case SqlType::Text:
+        fits = Put(buffer, Chars(var, trim && SqlKind(var) == SQL_TEXT));
+        break;
+      case SqlType::Bytes:
+      case SqlType::VarBytes:
+        fits = Put(buffer, Chars(var, false));
+        break;
+      case SqlType::Int16:
+        fits = Put(buffer, Read<std::int16_t>(var));
+        break;
+      case SqlType::Boolean:
+        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(var) != 0));
+        break;
+      case SqlType::Int32:
+        fits = Put(buffer, Read<std::int32_t>(var));
+        break;
+      case SqlType::Int64:
+        fits = Put(buffer, Read<std::int64_t>(var));
+        break;
+      case SqlType::Float:
+        fits =
+            Put(buffer, SqlKind(var) == SQL_FLOAT ? double{Read<float>(var)} : Read<double>(var));
+        break;
+      case SqlType::Bcd:
+      case SqlType::FmtBcd: {
+        std::int64_t integer = 0;
+        IntegerOf(var, integer);
+        fits = Put(buffer, BcdOf(var, shape, integer));
+        break;
+      }
+      case SqlType::Date:
+        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(var)));
+        break;
+      case SqlType::Time:
+        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(var)));
+        break;
+      case SqlType::Timestamp:
+        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(var)));
+        break;
+      default:
+        return Fail(kSqlInvalidFieldType, "Column type cannot be read");
+    }
+    if (!fits) return Fail(kSqlInvalidLength, "Buffer too small for the column's value");
+  }
   return kSqlSuccess;
 }

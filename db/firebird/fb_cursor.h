@@ -40,6 +40,7 @@ class FbCursor : public FbObject<ISQLCursor> {
   SQLResult getBytes(std::uint16_t column, std::vector<std::uint8_t>& value, bool& isNull) override;
   SQLResult getBlobSize(std::uint16_t column, std::uint32_t& size, bool& isNull) override;
   SQLResult getBlob(std::uint16_t column, std::vector<std::uint8_t>& value, bool& isNull) override;
+  SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) override;
 
  private:
   enum class State { BeforeFirst, OnRow, AtEnd };
@@ -51,6 +52,8 @@ class FbCursor : public FbObject<ISQLCursor> {
   const XSQLVAR* Value(std::uint16_t column, bool& isNull, SQLResult& result);
   // The integer value of an integer column (scaled ones unscaled), false for other types.
   static bool IntegerOf(const XSQLVAR& var, std::int64_t& value);
+  // The decimal value of a scaled integer column, as getBcd answers it.
+  static TBcd BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer);
   SQLResult ReadBlob(std::uint16_t column, const XSQLVAR& var);
 
   std::shared_ptr<FbStatement> statement_;

@@ -1,5 +1,4 @@
-// How a cursor's column descriptions become field definitions, and how a column's value is read
-// into the native bytes of its field type (see db/dataset/field_type.h).
+// How a cursor's column descriptions become field definitions.
 #pragma once
 
 #include <cstdint>
@@ -34,25 +33,3 @@ std::string UniqueFieldName(const TFieldDefs& defs, const std::string& name);
 // Reads the column descriptions of `cursor` (every column, in order). Failures are raised as
 // composed messages remembered in `last`.
 std::vector<SQLColumnDesc> DescribeColumns(ISQLCursor& cursor, LastDriverError& last);
-
-// One column's value in the current row, kept as the native bytes of its field type.
-class ColumnValue {
- public:
-  ColumnValue(std::uint16_t column, SqlType type, SqlSubType subType);
-
-  // Reads the value of the current row with the getter of its type.
-  void Read(ISQLCursor& cursor, LastDriverError& last);
-
-  bool IsNull() const { return is_null_; }
-  const std::uint8_t* Data() const;
-  std::uint32_t Size() const;
-
- private:
-  std::uint16_t column_;
-  SqlType type_;
-  bool is_null_ = true;
-  alignas(8) std::uint8_t fixed_[sizeof(TBcd)] = {};
-  std::uint32_t fixed_size_ = 0;
-  std::string text_;
-  std::vector<std::uint8_t> bytes_;
-};

@@ -269,11 +269,9 @@ bool TSQLConnection::SelectFirstRow(std::string_view sql, std::span<const SQLPar
   const SQLResult r = cursor->next();
   if (r == kSqlEof || r == kSqlNoMoreRows) return false;
   CheckDriver(r, cursor.get(), last_error_);
-  row.reserve(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    row.emplace_back(static_cast<std::uint16_t>(i + 1), columns[i].type, columns[i].subType);
-    row.back().Read(*cursor, last_error_);
-  }
+  SQLRow values(columns);
+  values.Read(*cursor, last_error_);
+  row = values.Values();
   return true;
 }
 

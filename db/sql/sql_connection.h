@@ -29,6 +29,7 @@
 #include "db/driver/sql_driver.h"
 #include "db/sql/sql_columns.h"
 #include "db/sql/sql_error.h"
+#include "db/sql/sql_row.h"
 #include "db/sql/sql_statement.h"
 
 // What a connection asks of the SQL datasets that run on it.

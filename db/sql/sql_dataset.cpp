@@ -66,14 +66,12 @@ void TCustomSQLDataSet::InternalOpen() {
 
   const std::vector<SQLColumnDesc> columns = DescribeColumns(*cursor_, last_error_);
   FieldDefs().Clear();
-  values_.clear();
-  values_.reserve(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TFieldDef def = ColumnFieldDef(columns[i]);
-    def.Name = UniqueFieldName(FieldDefs(), columns[i].name);
+  for (const SQLColumnDesc& column : columns) {
+    TFieldDef def = ColumnFieldDef(column);
+    def.Name = UniqueFieldName(FieldDefs(), column.name);
     FieldDefs().Add(std::move(def));
-    values_.emplace_back(static_cast<std::uint16_t>(i + 1), columns[i].type, columns[i].subType);
   }
+  row_ = std::make_unique<SQLRow>(columns);
 }
 
 void TCustomSQLDataSet::Execute() {
@@ -97,7 +95,7 @@ std::vector<SQLParamValue> TCustomSQLDataSet::BoundParams() const {
 
 void TCustomSQLDataSet::InternalClose() {
   cursor_.reset();
-  values_.clear();
+  row_.reset();
   rows_fetched_ = 0;
   at_end_ = false;
 }
@@ -121,18 +119,18 @@ TGetResult TCustomSQLDataSet::Fetch() {
     return TGetResult::grEOF;
   }
   CheckDriver(r, cursor_.get(), last_error_);
-  for (ColumnValue& value : values_) value.Read(*cursor_, last_error_);
+  row_->Read(*cursor_, last_error_);
   ++rows_fetched_;
   return TGetResult::grOK;
 }
 
 bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const {
   const int no = field.FieldNo();
-  if (rows_fetched_ == 0 || no < 1 || no > static_cast<int>(values_.size())) return false;
-  const ColumnValue& value = values_[no - 1];
-  if (value.IsNull()) return false;
-  out.Data = value.Data();
-  out.Size = value.Size();
+  if (rows_fetched_ == 0 || no < 1 || no > static_cast<int>(row_->size())) return false;
+  const std::size_t index = static_cast<std::size_t>(no - 1);
+  if (row_->IsNull(index)) return false;
+  out.Data = row_->Data(index);
+  out.Size = row_->Size(index);
   return true;
 }
 

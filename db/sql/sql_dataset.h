@@ -24,6 +24,7 @@
 #include "db/dataset/params.h"
 #include "db/sql/sql_columns.h"
 #include "db/sql/sql_connection.h"
+#include "db/sql/sql_row.h"
 #include "db/sql/sql_statement.h"
 
 class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
@@ -72,7 +73,7 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   std::vector<std::string> param_names_;
   std::unique_ptr<SQLStatement> statement_;
   std::unique_ptr<ISQLCursor> cursor_;
-  std::vector<ColumnValue> values_;
+  std::unique_ptr<SQLRow> row_;
   std::int64_t rows_fetched_ = 0;
   bool at_end_ = false;
 };

@@ -80,9 +80,13 @@ TEST(PacketRoundTrip, EveryTypeAndNullReadsBackAsWritten) {
   }
 }
 
-TEST(PacketRoundTrip, TextWithoutTerminatorIsAccepted) {
-  auto ds = LoadDataset(WritePacket(SmallColumns(), {{I32(1), Raw("abc"), F64(1)}}));
-  EXPECT_EQ(ReadAll(*ds)[0].values[1], Txt("abc"));
+TEST(PacketRoundTrip, TextEndsAtItsTerminatorWhenItHasOne) {
+  auto ds =
+      LoadDataset(WritePacket(SmallColumns(), {{I32(1), Raw("abc"), F64(1)},
+                                               {I32(2), Raw(std::string("ab\0zz", 5)), F64(2)}}));
+  const std::vector<AttrRow> rows = ReadAll(*ds);
+  EXPECT_EQ(rows[0].values[1], Txt("abc"));
+  EXPECT_EQ(rows[1].values[1], Txt("ab"));
 }
 
 TEST(PacketRoundTrip, ColumnsAndAttributesTravel) {

@@ -185,6 +185,52 @@ class FakeCursor : public FakeObject<ISQLCursor> {
   SQLResult getBlob(std::uint16_t c, std::vector<std::uint8_t>& value, bool& isNull) override {
     return getBytes(c, value, isNull);
   }
+  // Every column through its getter, as a driver without a faster way would.
+  SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) override {
+    for (std::uint16_t c = 1; c <= count; ++c) {
+      SQLColumnBuffer& b = columns[c - 1];
+      if (b.data == nullptr || State().columns[c - 1].type == SqlType::Blob) continue;
+      std::string text;
+      std::vector<std::uint8_t> bytes;
+      const auto number = [&](auto value) {
+        Number(value, b.isNull);
+        text.assign(reinterpret_cast<const char*>(&value), sizeof value);
+      };
+      switch (State().columns[c - 1].type) {
+        case SqlType::Text:
+          getString(c, text, b.isNull);
+          break;
+        case SqlType::Bytes:
+        case SqlType::VarBytes:
+          getBytes(c, bytes, b.isNull);
+          text.assign(bytes.begin(), bytes.end());
+          break;
+        case SqlType::Bcd:
+        case SqlType::FmtBcd:
+        case SqlType::Timestamp:
+          b.isNull = true;
+          break;
+        case SqlType::Boolean:
+        case SqlType::Int16:
+        case SqlType::UInt16:
+          number(std::int16_t{});
+          break;
+        case SqlType::Int64:
+          number(std::int64_t{});
+          break;
+        case SqlType::Float:
+          number(double{});
+          break;
+        default:
+          number(std::int32_t{});
+          break;
+      }
+      if (text.size() > b.size) return kSqlInvalidLength;
+      std::memcpy(b.data, text.data(), text.size());
+      b.length = static_cast<std::uint32_t>(text.size());
+    }
+    return kSqlSuccess;
+  }
 
  private:
   template <typename F>

@@ -56,11 +56,24 @@ TEST_P(FirebirdFixedText, ReadsTheDeclaredCharacters) {
         if (reading.latin1 && !row.latin1) continue;
         if (!utf8Database && !row.latin1) continue;
         ASSERT_EQ(cursor->next(), kSqlSuccess) << ErrorText(*cursor);
+        std::string expectedRow[3];
+        std::string whole[3];
+        SQLColumnBuffer buffers[3];
+        for (int i = 0; i < 3; ++i) {
+          expectedRow[i] =
+              fixed_text::Expected(row.values[i], fixed_text::kLengths[i], reading.latin1);
+          if (trimChar) expectedRow[i].erase(expectedRow[i].find_last_not_of(' ') + 1);
+          // Room for exactly the value's bytes: enough, and one byte less is too little.
+          whole[i].resize(expectedRow[i].size());
+          buffers[i] = {.data = whole[i].data(),
+                        .size = static_cast<std::uint32_t>(whole[i].size())};
+        }
+        ASSERT_EQ(cursor->getRow(buffers, 3), kSqlSuccess) << ErrorText(*cursor);
         for (std::uint16_t column = 1; column <= 3; ++column) {
           SCOPED_TRACE(row.values[column - 1]);
-          std::string expected = fixed_text::Expected(
-              row.values[column - 1], fixed_text::kLengths[column - 1], reading.latin1);
-          if (trimChar) expected.erase(expected.find_last_not_of(' ') + 1);
+          const std::string& expected = expectedRow[column - 1];
+          EXPECT_FALSE(buffers[column - 1].isNull);
+          EXPECT_EQ(whole[column - 1].substr(0, buffers[column - 1].length), expected);
           std::string text;
           bool isNull = true;
           ASSERT_EQ(cursor->getString(column, text, isNull), kSqlSuccess) << ErrorText(*cursor);
@@ -70,6 +83,10 @@ TEST_P(FirebirdFixedText, ReadsTheDeclaredCharacters) {
           std::vector<std::uint8_t> bytes;
           ASSERT_EQ(cursor->getBytes(column, bytes, isNull), kSqlSuccess) << ErrorText(*cursor);
           EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+        }
+        if (!expectedRow[2].empty()) {
+          --buffers[2].size;
+          EXPECT_EQ(cursor->getRow(buffers, 3), kSqlInvalidLength);
         }
       }
       EXPECT_EQ(cursor->next(), kSqlNoMoreRows);

@@ -34,96 +34,142 @@ std::vector<char> Text(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
-// Reads a column with the getter of the type the driver reports, as comparable text.
+template <typename T>
+T As(const std::string& bytes) {
+  T value{};
+  EXPECT_EQ(bytes.size(), sizeof value);
+  std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
+  return value;
+}
+
+// A value of `type` in its native bytes (see SqlType) as comparable text.
+std::string Render(SqlType type, const std::string& bytes) {
+  switch (type) {
+    case SqlType::Int16:
+      return std::to_string(As<std::int16_t>(bytes));
+    case SqlType::Boolean:
+      return As<std::int16_t>(bytes) ? "true" : "false";
+    case SqlType::Int32:
+      return std::to_string(As<std::int32_t>(bytes));
+    case SqlType::Int64:
+      return std::to_string(As<std::int64_t>(bytes));
+    case SqlType::Float:
+      return BcdToStr(DoubleToBcd(As<double>(bytes)), '.');
+    case SqlType::Bcd:
+    case SqlType::FmtBcd: {
+      const TBcd v = As<TBcd>(bytes);
+      return BcdToStr(v, '.') + "/" + std::to_string(BcdPrecision(v)) + "," +
+             std::to_string(BcdScale(v));
+    }
+    case SqlType::Date:
+      return "day " + std::to_string(As<std::int32_t>(bytes));
+    case SqlType::Time:
+      return "ms " + std::to_string(As<std::int32_t>(bytes));
+    case SqlType::Timestamp: {
+      const SQLTimeStamp v = As<SQLTimeStamp>(bytes);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02u:%02u:%02u.%03u", v.Year, v.Month, v.Day,
+                    v.Hour, v.Minute, v.Second, v.Fraction);
+      return buf;
+    }
+    default:
+      return bytes;
+  }
+}
+
+template <typename T>
+std::string NativeBytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads a column with the getter of the type the driver reports, as Render's text.
 std::string ReadBack(ISQLCursor& cursor, std::uint16_t column) {
   SqlType type;
   SqlSubType subType;
   EXPECT_EQ(cursor.getColumnType(column, type, subType), kSqlSuccess);
   bool isNull = false;
-  std::string out;
+  std::string bytes;
   SQLResult r = kSqlSuccess;
+  const auto read = [&](auto value, auto getter) {
+    r = (cursor.*getter)(column, value, isNull);
+    bytes = NativeBytes(value);
+  };
+  std::vector<std::uint8_t> v;
   switch (type) {
-    case SqlType::Int16: {
-      std::int16_t v = 0;
-      r = cursor.getShort(column, v, isNull);
-      out = std::to_string(v);
+    case SqlType::Int16:
+    case SqlType::Boolean:
+      read(std::int16_t{}, &ISQLCursor::getShort);
       break;
-    }
-    case SqlType::Int32: {
-      std::int32_t v = 0;
-      r = cursor.getLong(column, v, isNull);
-      out = std::to_string(v);
+    case SqlType::Int32:
+      read(std::int32_t{}, &ISQLCursor::getLong);
       break;
-    }
-    case SqlType::Int64: {
-      std::int64_t v = 0;
-      r = cursor.getInt64(column, v, isNull);
-      out = std::to_string(v);
+    case SqlType::Int64:
+      read(std::int64_t{}, &ISQLCursor::getInt64);
       break;
-    }
-    case SqlType::Float: {
-      double v = 0;
-      r = cursor.getDouble(column, v, isNull);
-      out = BcdToStr(DoubleToBcd(v), '.');
+    case SqlType::Float:
+      read(double{}, &ISQLCursor::getDouble);
       break;
-    }
     case SqlType::Bcd:
-    case SqlType::FmtBcd: {
-      TBcd v;
-      r = cursor.getBcd(column, v, isNull);
-      out = BcdToStr(v, '.') + "/" + std::to_string(BcdPrecision(v)) + "," +
-            std::to_string(BcdScale(v));
+    case SqlType::FmtBcd:
+      read(TBcd{}, &ISQLCursor::getBcd);
       break;
-    }
-    case SqlType::Date: {
-      std::int32_t v = 0;
-      r = cursor.getDate(column, v, isNull);
-      out = "day " + std::to_string(v);
+    case SqlType::Date:
+      read(std::int32_t{}, &ISQLCursor::getDate);
       break;
-    }
-    case SqlType::Time: {
-      std::int32_t v = 0;
-      r = cursor.getTime(column, v, isNull);
-      out = "ms " + std::to_string(v);
+    case SqlType::Time:
+      read(std::int32_t{}, &ISQLCursor::getTime);
       break;
-    }
-    case SqlType::Timestamp: {
-      SQLTimeStamp v;
-      r = cursor.getTimeStamp(column, v, isNull);
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02u:%02u:%02u.%03u", v.Year, v.Month, v.Day,
-                    v.Hour, v.Minute, v.Second, v.Fraction);
-      out = buf;
+    case SqlType::Timestamp:
+      read(SQLTimeStamp{}, &ISQLCursor::getTimeStamp);
       break;
-    }
     case SqlType::Blob: {
       std::uint32_t size = 0;
       r = cursor.getBlobSize(column, size, isNull);
-      std::vector<std::uint8_t> v;
       if (r == kSqlSuccess && !isNull) r = cursor.getBlob(column, v, isNull);
-      out = std::string(v.begin(), v.end());
+      bytes.assign(v.begin(), v.end());
       EXPECT_EQ(size, v.size());
       break;
     }
     case SqlType::Bytes:
-    case SqlType::VarBytes: {
-      std::vector<std::uint8_t> v;
+    case SqlType::VarBytes:
       r = cursor.getBytes(column, v, isNull);
-      out = std::string(v.begin(), v.end());
+      bytes.assign(v.begin(), v.end());
       break;
-    }
-    case SqlType::Boolean: {
-      std::int64_t v = 0;
-      r = cursor.getInt64(column, v, isNull);
-      out = v ? "true" : "false";
-      break;
-    }
     default:
-      r = cursor.getString(column, out, isNull);
+      r = cursor.getString(column, bytes, isNull);
       break;
   }
   EXPECT_EQ(r, kSqlSuccess) << ErrorText(cursor);
-  return isNull ? "<null>" : out;
+  return isNull ? "<null>" : Render(type, bytes);
+}
+
+// Reads the whole current row at once, each column as Render's text ("<not read>" for a blob).
+std::vector<std::string> ReadRow(ISQLCursor& cursor) {
+  std::uint16_t count = 0;
+  EXPECT_EQ(cursor.getColumnCount(count), kSqlSuccess);
+  std::vector<std::string> storage(count);
+  std::vector<SQLColumnBuffer> buffers(count);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    std::uint32_t length = 0;
+    EXPECT_EQ(cursor.getColumnLength(i + 1, length), kSqlSuccess);
+    storage[i].resize(std::max<std::size_t>(length, sizeof(TBcd)));
+    buffers[i] = {.data = storage[i].data(), .size = static_cast<std::uint32_t>(storage[i].size())};
+    buffers[i].length = 12345;  // left so by a column that is not read
+  }
+  EXPECT_EQ(cursor.getRow(buffers.data(), count), kSqlSuccess) << ErrorText(cursor);
+  std::vector<std::string> row;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    SqlType type;
+    SqlSubType subType;
+    EXPECT_EQ(cursor.getColumnType(i + 1, type, subType), kSqlSuccess);
+    if (buffers[i].length == 12345) {
+      row.push_back("<not read>");
+    } else {
+      row.push_back(buffers[i].isNull ? "<null>"
+                                      : Render(type, storage[i].substr(0, buffers[i].length)));
+    }
+  }
+  return row;
 }
 
 TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
@@ -200,6 +246,11 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
     ASSERT_NE(cursor, nullptr);
     ASSERT_EQ(cursor->next(), kSqlSuccess);
     EXPECT_EQ(ReadBack(*cursor, 1), c.expected);
+    SqlType type;
+    SqlSubType subType;
+    ASSERT_EQ(cursor->getColumnType(1, type, subType), kSqlSuccess);
+    EXPECT_EQ(ReadRow(*cursor),
+              std::vector<std::string>{type == SqlType::Blob ? "<not read>" : c.expected});
     EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
   }
 }
@@ -320,6 +371,8 @@ TEST_F(FirebirdStatement, ReadsDecimalsExactlyAndRefusesThemAsIntegers) {
   EXPECT_EQ(BcdScale(factor), 4);
   std::int32_t asInteger = 0;
   EXPECT_EQ(cursor->getLong(1, asInteger, isNull), kSqlInvalidFieldType);
+  SQLColumnBuffer tooFew[2];
+  EXPECT_EQ(cursor->getRow(tooFew, 2), kSqlOutOfRange);
   bool readOnly = false;
   EXPECT_EQ(cursor->isReadOnly(2, readOnly), kSqlSuccess);
   EXPECT_TRUE(readOnly);
@@ -351,6 +404,8 @@ TEST_F(FirebirdStatement, FetchAnswersRowsThenNoMoreRowsAndStaysThere) {
     std::int32_t v = 0;
     bool isNull = false;
     EXPECT_EQ(cursor->getLong(1, v, isNull), kSqlEof);
+    SQLColumnBuffer buffer{.data = &v, .size = sizeof v};
+    EXPECT_EQ(cursor->getRow(&buffer, 1), kSqlEof);
   }
 }
 
