@@ -6,7 +6,6 @@
 #include "base/bcd.h"
 #include "base/exceptions.h"
 #include "data/resolver/table_name.h"
-#include "db/sql/sql_connection.h"
 #include "db/sql/sql_dataset.h"
 
 using engine::DSBlank;
@@ -110,6 +109,8 @@ std::optional<engine::DSPacket> ResolveRun::Apply(const engine::DSPacket& delta,
 }
 
 void ResolveRun::EndTransaction(bool commit) {
+  // Nothing stays prepared after the save.
+  kept_.Release();
   if (!started_) return;
   started_ = false;
   if (!commit) {
@@ -225,7 +226,7 @@ void ResolveRun::Write() {
   }
   // A modified row none of whose changes can be written is done.
   if (sql_.text.empty()) return;
-  const int rows = connection_.Execute(sql_.text, sql_.params);
+  const int rows = connection_.Execute(sql_.text, sql_.params, kept_);
   if (rows > 1 && !policy_.allowMultiRecordUpdates) {
     RollBackAtOnce();
     DatabaseError(kSTooManyRecords);
@@ -235,6 +236,7 @@ void ResolveRun::Write() {
 
 void ResolveRun::RollBackAtOnce() {
   rolledBack_ = true;
+  kept_.Release();
   try {
     connection_.Rollback();
     started_ = false;

@@ -16,9 +16,9 @@
 #include "data/resolver/provider_resolver.h"
 #include "data/resolver/save_results.h"
 #include "data/resolver/update_statement.h"
+#include "db/sql/sql_connection.h"
 
 class TCustomSQLDataSet;
-class TSQLConnection;
 
 class ResolveRun final : private RowValues {
  public:
@@ -84,6 +84,7 @@ class ResolveRun final : private RowValues {
 
   Row row_;
   SQLText sql_;
+  SQLKeptStatement kept_;  // the statement of sql_'s text, prepared once for the rows alike
   bool useCurrent_ = false;   // a retry matches the row by its server values
   bool hasCurrent_ = false;   // current_ holds the row's server values
   engine::DSRecord current_;  // shaped like the delta
