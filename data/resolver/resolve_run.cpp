@@ -184,6 +184,7 @@ bool ResolveRun::Walk() {
 
 bool ResolveRun::Process(const Row& row) {
   row_ = row;
+  ReadRow();
   useCurrent_ = false;
   hasCurrent_ = false;
   for (;;) {
@@ -198,6 +199,11 @@ bool ResolveRun::Process(const Row& row) {
   }
   previous_ = TResolverResponse::rrSkip;
   return errorCount_ <= errorLimit_;
+}
+
+void ResolveRun::ReadRow() {
+  Check(original_->GetFields(originalValues_));
+  Check(changed_->GetFields(changedValues_));
 }
 
 void ResolveRun::Write() {
@@ -316,8 +322,7 @@ bool ResolveRun::CanRetry(TResolverResponse response) const {
   for (std::uint16_t i = 0; i < statements_->Columns().size(); ++i) {
     const DSValueView changedTo = New(i);
     if (changedTo.blank == DSBlank::kUnchanged) continue;
-    DSValueView was;
-    original_->GetField(i + 1, was);
+    const DSValueView& was = originalValues_[i];
     const DSValueView server = current_.Field(i + 1);
     // Someone else changed the column to something else.
     if (!SameValue(server, was) && !SameValue(server, changedTo)) return false;
@@ -334,14 +339,10 @@ DSValueView ResolveRun::Old(std::uint16_t column) const {
   const auto field = static_cast<std::uint16_t>(column + 1);
   if (useCurrent_ && hasCurrent_) return current_.Field(field);
   if (row_.kind == TUpdateKind::ukInsert) return Marker(DSBlank::kNull);
-  DSValueView v;
-  original_->GetField(field, v);
-  return v;
+  return originalValues_[column];
 }
 
 DSValueView ResolveRun::New(std::uint16_t column) const {
   if (row_.kind == TUpdateKind::ukDelete) return Marker(DSBlank::kUnchanged);
-  DSValueView v;
-  changed_->GetField(static_cast<std::uint16_t>(column + 1), v);
-  return v;
+  return changedValues_[column];
 }
