@@ -63,10 +63,20 @@ bool PackTight(const DecimalNumber& n, TBcd& out) {
 }  // namespace
 
 bool IsValidBcd(const TBcd& bcd) {
-  if (bcd.Precision > kMaxBcdDigits || BcdScale(bcd) > bcd.Precision) return false;
-  for (int i = 0; i < kMaxBcdDigits; ++i) {
-    const int d = Nibble(bcd, i);
-    if (d > 9 || (i >= bcd.Precision && d != 0)) return false;
+  const int precision = bcd.Precision;
+  if (precision > kMaxBcdDigits || BcdScale(bcd) > precision) return false;
+  // Byte by byte: a save checks every decimal parameter of every row.
+  const int pairs = precision / 2;
+  for (int i = 0; i < pairs; ++i) {
+    if ((bcd.Fraction[i] >> 4) > 9 || (bcd.Fraction[i] & 0x0F) > 9) return false;
+  }
+  int unused = pairs;
+  if (precision % 2 != 0) {
+    if ((bcd.Fraction[pairs] >> 4) > 9 || (bcd.Fraction[pairs] & 0x0F) != 0) return false;
+    ++unused;
+  }
+  for (int i = unused; i < static_cast<int>(sizeof bcd.Fraction); ++i) {
+    if (bcd.Fraction[i] != 0) return false;
   }
   return true;
 }

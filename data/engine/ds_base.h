@@ -127,6 +127,9 @@ class IDSCursor {
   virtual DSStatus GetCurrentRecord(DSRecord& out) const = 0;
   // One field of the current row, without copying.
   virtual DSStatus GetField(std::uint16_t fieldNo, DSValueView& out) const = 0;
+  // Every field of the current row, in column order, as GetField reads them one at a time; for a
+  // caller that needs the whole row, such as a save.
+  virtual DSStatus GetFields(std::vector<DSValueView>& out) const = 0;
   // The current row's original (fetched) value of a field; same as GetField for unchanged and
   // inserted rows.
   virtual DSStatus GetOriginalField(std::uint16_t fieldNo, DSValueView& out) const = 0;

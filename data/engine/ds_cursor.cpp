@@ -75,6 +75,14 @@ class DSCursor final : public IDSCursor {
     return ReadField(fieldNo, out, false);
   }
 
+  DSStatus GetFields(std::vector<DSValueView>& out) const override {
+    if (!OnRow()) return NoRow();
+    const std::uint8_t* slot = ds_.CurrentSlot(id_);
+    out.resize(ds_.layout()->count());
+    for (std::uint16_t i = 0; i < out.size(); ++i) out[i] = ds_.Field(id_, slot, i);
+    return kDSOk;
+  }
+
   DSStatus GetOriginalField(std::uint16_t fieldNo, DSValueView& out) const override {
     return ReadField(fieldNo, out, true);
   }

@@ -336,18 +336,19 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
   for (const DeltaEntry& e : DeltaOrder()) {
     const Change& c = changes_.at(e.id);
     const BlobResolver blobs = Blobs(e.id);
+    const std::uint8_t* original = OriginalSlot(e.id);
     DSStatus s = kDSOk;
     if (c.kind == kRowModified) {
-      s = builder.CopySlot(OriginalSlot(e.id), kRowUnchanged, blobs);
+      s = builder.CopySlot(original, kRowUnchanged, blobs);
       std::uint8_t* row = nullptr;
       if (s == kDSOk) s = builder.CopySlot(c.current.get(), kRowModified, blobs, &row);
       for (std::uint16_t i = 0; s == kDSOk && i < layout_->count(); ++i) {
-        if (layout_->SameValue(OriginalSlot(e.id), blobs, c.current.get(), blobs, i)) {
+        if (layout_->SameValue(original, blobs, c.current.get(), blobs, i)) {
           RowLayout::SetBlank(row, i, DSBlank::kUnchanged);
         }
       }
     } else {
-      s = builder.CopySlot(OriginalSlot(e.id), c.kind, blobs);
+      s = builder.CopySlot(original, c.kind, blobs);
     }
     if (s != kDSOk) return Fail(s, "a row's blob value is missing");
   }

@@ -6,7 +6,6 @@
 #include "base/bcd.h"
 #include "base/exceptions.h"
 #include "data/resolver/table_name.h"
-#include "db/sql/sql_connection.h"
 #include "db/sql/sql_dataset.h"
 
 using engine::DSBlank;
@@ -110,6 +109,8 @@ std::optional<engine::DSPacket> ResolveRun::Apply(const engine::DSPacket& delta,
 }
 
 void ResolveRun::EndTransaction(bool commit) {
+  // Nothing stays prepared after the save.
+  kept_.Release();
   if (!started_) return;
   started_ = false;
   if (!commit) {
@@ -183,6 +184,7 @@ bool ResolveRun::Walk() {
 
 bool ResolveRun::Process(const Row& row) {
   row_ = row;
+  ReadRow();
   useCurrent_ = false;
   hasCurrent_ = false;
   for (;;) {
@@ -197,6 +199,11 @@ bool ResolveRun::Process(const Row& row) {
   }
   previous_ = TResolverResponse::rrSkip;
   return errorCount_ <= errorLimit_;
+}
+
+void ResolveRun::ReadRow() {
+  Check(original_->GetFields(originalValues_));
+  Check(changed_->GetFields(changedValues_));
 }
 
 void ResolveRun::Write() {
@@ -225,7 +232,7 @@ void ResolveRun::Write() {
   }
   // A modified row none of whose changes can be written is done.
   if (sql_.text.empty()) return;
-  const int rows = connection_.Execute(sql_.text, sql_.params);
+  const int rows = connection_.Execute(sql_.text, sql_.params, kept_);
   if (rows > 1 && !policy_.allowMultiRecordUpdates) {
     RollBackAtOnce();
     DatabaseError(kSTooManyRecords);
@@ -235,6 +242,7 @@ void ResolveRun::Write() {
 
 void ResolveRun::RollBackAtOnce() {
   rolledBack_ = true;
+  kept_.Release();
   try {
     connection_.Rollback();
     started_ = false;
@@ -314,8 +322,7 @@ bool ResolveRun::CanRetry(TResolverResponse response) const {
   for (std::uint16_t i = 0; i < statements_->Columns().size(); ++i) {
     const DSValueView changedTo = New(i);
     if (changedTo.blank == DSBlank::kUnchanged) continue;
-    DSValueView was;
-    original_->GetField(i + 1, was);
+    const DSValueView& was = originalValues_[i];
     const DSValueView server = current_.Field(i + 1);
     // Someone else changed the column to something else.
     if (!SameValue(server, was) && !SameValue(server, changedTo)) return false;
@@ -332,14 +339,10 @@ DSValueView ResolveRun::Old(std::uint16_t column) const {
   const auto field = static_cast<std::uint16_t>(column + 1);
   if (useCurrent_ && hasCurrent_) return current_.Field(field);
   if (row_.kind == TUpdateKind::ukInsert) return Marker(DSBlank::kNull);
-  DSValueView v;
-  original_->GetField(field, v);
-  return v;
+  return originalValues_[column];
 }
 
 DSValueView ResolveRun::New(std::uint16_t column) const {
   if (row_.kind == TUpdateKind::ukDelete) return Marker(DSBlank::kUnchanged);
-  DSValueView v;
-  changed_->GetField(static_cast<std::uint16_t>(column + 1), v);
-  return v;
+  return changedValues_[column];
 }

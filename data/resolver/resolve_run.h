@@ -16,9 +16,9 @@
 #include "data/resolver/provider_resolver.h"
 #include "data/resolver/save_results.h"
 #include "data/resolver/update_statement.h"
+#include "db/sql/sql_connection.h"
 
 class TCustomSQLDataSet;
-class TSQLConnection;
 
 class ResolveRun final : private RowValues {
  public:
@@ -44,6 +44,8 @@ class ResolveRun final : private RowValues {
   bool Walk();
   // Answers whether the walk goes on.
   bool Process(const Row& row);
+  // Reads row_'s values before and after the change into original_ and changedTo_.
+  void ReadRow();
   // Builds and runs the row's statement; throws when the row fails.
   void Write();
   // Answers whether the row is to be tried again.
@@ -83,7 +85,11 @@ class ResolveRun final : private RowValues {
   std::unique_ptr<TPacketDataSet> view_;
 
   Row row_;
+  // The row's values by column, read once: its statement, a retry and the failure's select use
+  // them.
+  std::vector<engine::DSValueView> originalValues_, changedValues_;
   SQLText sql_;
+  SQLKeptStatement kept_;  // the statement of sql_'s text, prepared once for the rows alike
   bool useCurrent_ = false;   // a retry matches the row by its server values
   bool hasCurrent_ = false;   // current_ holds the row's server values
   engine::DSRecord current_;  // shaped like the delta

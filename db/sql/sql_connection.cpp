@@ -219,6 +219,7 @@ void TSQLConnection::StartTransaction() {
     if (result != kSqlNotSupported) CheckDriver(result, connection_.get(), last_error_);
   }
   in_transaction_ = true;
+  ++transactions_started_;
 }
 
 void TSQLConnection::Commit() {
@@ -246,13 +247,30 @@ int TSQLConnection::ExecuteDirect(std::string_view sql) {
 }
 
 int TSQLConnection::Execute(std::string_view sql, std::span<const SQLParamValue> params) {
+  SQLKeptStatement once;
+  return Execute(sql, params, once);
+}
+
+int TSQLConnection::Execute(std::string_view sql, std::span<const SQLParamValue> params,
+                            SQLKeptStatement& kept) {
   Open();
   if (trace_) trace_(sql, params);
-  SQLStatement statement(NewCommand(), last_error_);
-  statement.Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
-  std::unique_ptr<ISQLCursor> cursor = statement.Execute(params);
+  // Outside a transaction nothing is kept (nor would the driver keep it prepared): the statement
+  // goes when this call ends.
+  SQLKeptStatement once;
+  if (!in_transaction_) kept.Release();
+  SQLKeptStatement& use = in_transaction_ ? kept : once;
+  if (!use.statement_ || use.transaction_ != transactions_started_ || use.text_ != sql) {
+    use.Release();
+    auto statement = std::make_unique<SQLStatement>(NewCommand(), last_error_);
+    statement->Prepare(sql, static_cast<std::uint16_t>(params.size()), rowset_size_);
+    use.statement_ = std::move(statement);
+    use.text_ = sql;
+    use.transaction_ = transactions_started_;
+  }
+  std::unique_ptr<ISQLCursor> cursor = use.statement_->Execute(params);
   if (cursor) return 0;
-  return static_cast<int>(statement.RowsAffected());
+  return static_cast<int>(use.statement_->RowsAffected());
 }
 
 bool TSQLConnection::SelectFirstRow(std::string_view sql, std::span<const SQLParamValue> params,

@@ -44,6 +44,20 @@ class SQLConnectionClient {
   ~SQLConnectionClient() = default;
 };
 
+// A statement a caller of TSQLConnection::Execute keeps prepared for its next call with the same
+// text, such as a save running one UPDATE for many rows. It serves only within the transaction it
+// was prepared in. Release it before the connection is destroyed.
+class SQLKeptStatement {
+ public:
+  void Release() { statement_.reset(); }
+
+ private:
+  friend class TSQLConnection;
+  std::unique_ptr<SQLStatement> statement_;
+  std::string text_;
+  std::uint64_t transaction_ = 0;  // TSQLConnection's count of transactions started
+};
+
 class TSQLConnection : public TComponent {
  public:
   explicit TSQLConnection(TComponent* owner = nullptr);
@@ -97,6 +111,10 @@ class TSQLConnection : public TComponent {
   // Runs a statement with "?" for each of `params`; returns the rows it changed. A select's rows
   // are discarded. Opens on demand.
   int Execute(std::string_view sql, std::span<const SQLParamValue> params);
+  // The same through `kept`: runs the statement kept there when it was prepared from `sql` in the
+  // transaction still active, else prepares `sql` and keeps it there while a transaction is
+  // active, so that a text run for many rows is prepared once.
+  int Execute(std::string_view sql, std::span<const SQLParamValue> params, SQLKeptStatement& kept);
   // Runs a select with "?" for each of `params` and reads its first row into `row`, one value per
   // column in the native bytes of its field type. False, with `row` empty, when it returns no row.
   // Opens on demand.
@@ -165,6 +183,7 @@ class TSQLConnection : public TComponent {
   bool supports_transactions_ = true;
   bool supports_multiple_transactions_ = false;
   bool in_transaction_ = false;
+  std::uint64_t transactions_started_ = 0;  // tells a kept statement's transaction from a later one
   bool link_lost_ = false;
   std::vector<SQLConnectionClient*> clients_;
 };

@@ -172,6 +172,17 @@ TEST(Bcd, InvalidBytesReadAsZero) {
   b.Fraction[1] = 0;
   b.SignSpecialPlaces = 3;  // scale above the precision
   EXPECT_FALSE(IsValidBcd(b));
+  b.SignSpecialPlaces = 0;
+  b.Precision = 3;  // the last digit is the high half of a byte
+  b.Fraction[1] = 0x90;
+  EXPECT_TRUE(IsValidBcd(b));
+  b.Fraction[1] = 0xA0;
+  EXPECT_FALSE(IsValidBcd(b));
+  b.Fraction[1] = 0x91;  // the unused low half
+  EXPECT_FALSE(IsValidBcd(b));
+  b.Fraction[1] = 0x90;
+  b.Fraction[15] = 0x01;  // the very last nibble
+  EXPECT_FALSE(IsValidBcd(b));
 }
 
 }  // namespace

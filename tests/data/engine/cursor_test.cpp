@@ -116,6 +116,24 @@ TEST(Cursor, BookmarksAndRowNumbers) {
   EXPECT_EQ(c->GetField(4, v), kDSBadFieldNo);
 }
 
+TEST(Cursor, TheWholeRowReadsAsItsFieldsOneByOne) {
+  auto ds = FiveRows();
+  auto c = CursorOn(*ds);
+  std::vector<DSValueView> row;
+  EXPECT_EQ(c->GetFields(row), kDSNoCurrentRow);
+  ASSERT_EQ(c->MoveRelative(2), kDSOk);
+  DSRecord rec;
+  ASSERT_EQ(c->GetCurrentRecord(rec), kDSOk);
+  Put(rec, 2, Txt("changed"));
+  rec.PutNull(3);
+  ASSERT_EQ(c->ModifyRecord(rec), kDSOk);
+  ASSERT_EQ(c->GetFields(row), kDSOk);
+  Row whole;
+  for (const DSValueView& v : row) whole.push_back(FromView(v));
+  EXPECT_EQ(whole, ReadRow(*c, 3));
+  EXPECT_EQ(whole[1], Txt("changed"));
+}
+
 TEST(Cursor, FiltersLimitMovesCountsNumbersAndFind) {
   auto ds = FiveRows();
   auto c = CursorOn(*ds);

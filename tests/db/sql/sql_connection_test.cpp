@@ -267,3 +267,54 @@ TEST_F(SqlConnection, QuotesObjectNamesThroughTheDriver) {
 }
 
 }  // namespace
+
+TEST_F(SqlConnection, AKeptStatementIsPreparedOncePerTextWithinATransaction) {
+  enum class Do { kExecute, kFailingPrepare, kStart, kCommit, kRelease };
+  struct Step {
+    const char* what;
+    Do action;
+    const char* sql;
+    std::size_t prepares;  // logged so far
+    std::size_t closes;    // commands released so far
+  };
+  const Step steps[] = {
+      {"outside a transaction nothing is kept", Do::kExecute, "update A", 1, 1},
+      {"so the same text is prepared again", Do::kExecute, "update A", 2, 2},
+      {"the transaction's first row", Do::kStart, "", 2, 2},
+      {"", Do::kExecute, "update A", 3, 2},
+      {"the same text runs again", Do::kExecute, "update A", 3, 2},
+      {"another text replaces it", Do::kExecute, "update B", 4, 3},
+      {"", Do::kExecute, "update A", 5, 4},
+      {"a failed prepare keeps nothing", Do::kFailingPrepare, "update C", 6, 6},
+      {"and is tried again", Do::kExecute, "update C", 7, 6},
+      {"", Do::kCommit, "", 7, 6},
+      {"a later transaction prepares anew", Do::kStart, "", 7, 6},
+      {"", Do::kExecute, "update C", 8, 7},
+      {"", Do::kRelease, "", 8, 8},
+  };
+  SQLKeptStatement kept;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.what) + " " + step.sql);
+    switch (step.action) {
+      case Do::kExecute:
+        connection_.Execute(step.sql, {}, kept);
+        break;
+      case Do::kFailingPrepare:
+        fail_("prepare", 0x101, "Token unknown");
+        EXPECT_THROW(connection_.Execute(step.sql, {}, kept), EDatabaseError);
+        break;
+      case Do::kStart:
+        connection_.StartTransaction();
+        break;
+      case Do::kCommit:
+        connection_.Commit();
+        break;
+      case Do::kRelease:
+        kept.Release();
+        break;
+    }
+    EXPECT_EQ(LogLines("prepare").size(), step.prepares);
+    EXPECT_EQ(LogLines("close command").size(), step.closes);
+  }
+  EXPECT_EQ(LogLines("execute").size(), 8u);
+}
