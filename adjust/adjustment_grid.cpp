@@ -58,11 +58,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   };
   setVerticalHeader(indicator);
   setModel(model_);
-  // Presses on the headers make no selection and move no current cell of their own.
-  disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
-  disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
-  disconnect(indicator, &QHeaderView::sectionPressed, this, nullptr);
-  disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
 
   setItemDelegate(new CellDelegate(
       *this, settings,
