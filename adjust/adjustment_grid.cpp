@@ -58,11 +58,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   };
   setVerticalHeader(indicator);
   setModel(model_);
-  // Presses on the headers make no selection and move no current cell of their own.
-  disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
-  disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
-  disconnect(indicator, &QHeaderView::sectionPressed, this, nullptr);
-  disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
 
   setItemDelegate(new CellDelegate(
       *this, settings,
@@ -81,7 +76,6 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
   setEditTriggers(QAbstractItemView::AnyKeyPressed);
   // Tab and Shift+Tab move between the cells; they never take the focus out of the grid.
   setTabKeyNavigation(true);
-  setSortingEnabled(false);
   setCornerButtonEnabled(false);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
@@ -145,14 +139,6 @@ std::vector<int> AdjustmentGrid::ColumnWidths() const {
   std::vector<int> widths;
   for (int c = 0; c < model_->columnCount(); ++c) widths.push_back(columnWidth(c));
   return widths;
-}
-
-int AdjustmentGrid::RowHeight() const {
-  return fontMetrics().height() + 4;
-}
-
-int AdjustmentGrid::VisibleRowCount() const {
-  return qMax(1, viewport()->height() / RowHeight());
 }
 
 // ---- following the dataset ---------------------------------------------------------------
@@ -234,18 +220,6 @@ void AdjustmentGrid::SetColumn(int column) {
   SyncCurrentIndex();
 }
 
-int AdjustmentGrid::ColumnAt(int visual) const {
-  return horizontalHeader()->logicalIndex(visual);
-}
-
-int AdjustmentGrid::PlaceOf(int column) const {
-  return horizontalHeader()->visualIndex(column);
-}
-
-int AdjustmentGrid::TopVisibleRow() const {
-  return qMax(0, rowAt(0));
-}
-
 int AdjustmentGrid::BottomVisibleRow() const {
   const int last = model_->rowCount() - 1;
   int row = rowAt(viewport()->height() - 1);
@@ -312,10 +286,6 @@ bool AdjustmentGrid::TextEdited() {
 
 void AdjustmentGrid::CharacterRefused() {
   ui_.Beep();
-}
-
-void AdjustmentGrid::HandOverKey(QKeyEvent& event) {
-  keyPressEvent(&event);
 }
 
 // ---- focus -----------------------------------------------------------------------------------

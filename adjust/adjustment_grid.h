@@ -23,6 +23,7 @@
 // the grid, or let go of it first (a data source that goes detaches itself).
 #pragma once
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <vector>
@@ -59,9 +60,9 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   // Null until the find dialog is first needed.
   FindTextDialog* FindDialog() const { return search_.Dialog(); }
   // Rows the grid shows whole at once (at least one).
-  int VisibleRowCount() const;
+  int VisibleRowCount() const { return qMax(1, viewport()->height() / RowHeight()); }
   // Pixels of a row, and of the title row.
-  int RowHeight() const;
+  int RowHeight() const { return fontMetrics().height() + 4; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -79,7 +80,7 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
 
  private:
   // CellEditorOwner.
-  void HandOverKey(QKeyEvent& event) override;
+  void HandOverKey(QKeyEvent& event) override { keyPressEvent(&event); }
   bool TextEdited() override;
   void CharacterRefused() override;
 
@@ -88,8 +89,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   bool CommandKey(QKeyEvent& event);
   bool SearchKey(QKeyEvent& event);
   void MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers);
-  void TabForward();
-  void TabBackward();
+  // To the next (or previous) column on screen; past the row's end, on to the next (previous) row.
+  void Tab(bool forward);
   void UpAction();
   void DownAction();
   void DeleteRow();
@@ -105,9 +106,9 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   // Makes the column current (a model column); leaving the cell writes the editor's text first.
   void SetColumn(int column);
   // Model column at a place on screen, and back.
-  int ColumnAt(int visual) const;
-  int PlaceOf(int column) const;
-  int TopVisibleRow() const;
+  int ColumnAt(int visual) const { return horizontalHeader()->logicalIndex(visual); }
+  int PlaceOf(int column) const { return horizontalHeader()->visualIndex(column); }
+  int TopVisibleRow() const { return qMax(0, rowAt(0)); }
   int BottomVisibleRow() const;
 
   // --- The cell editor. ---

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "adjust/adjustment_grid.h"
 #include "adjust/records_model.h"
@@ -15,33 +16,17 @@
 namespace {
 
 bool IsMovingKey(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-      return true;
-    default:
-      return false;
-  }
+  static constexpr int kMovingKeys[] = {Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,
+                                        Qt::Key_Down,   Qt::Key_Home,    Qt::Key_End,
+                                        Qt::Key_PageUp, Qt::Key_PageDown};
+  return std::ranges::find(kMovingKeys, key) != std::end(kMovingKeys);
 }
 
 }  // namespace
 
 void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-    case Qt::Key_Escape:
-      // The window's keys: it has acted on them already.
-      return event->ignore();
-    default:
-      break;
-  }
+  // The window has acted on its keys already.
+  if (IsWindowKey(event->key())) return event->ignore();
   bool handled = false;
   const bool ran =
       RunHandler(ui_, [&] { handled = Data() && (SearchKey(*event) || CommandKey(*event)); });
@@ -61,16 +46,11 @@ bool AdjustmentGrid::CommandKey(QKeyEvent& event) {
     // Tab goes on through the rows (which the view's own Tab does not), and Enter acts as Tab.
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      if (event.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier)) {
-        TabBackward();
-      } else {
-        TabForward();
-      }
+      Tab(event.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (mods == Qt::NoModifier) TabForward();
-      if (mods == Qt::ShiftModifier) TabBackward();
+      if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) Tab(mods == Qt::NoModifier);
       return true;
     case Qt::Key_Insert:
       if (mods == Qt::NoModifier && data->CanModify()) data->Insert();
@@ -129,18 +109,12 @@ void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers 
   }
 }
 
-void AdjustmentGrid::TabForward() {
-  const int place = PlaceOf(column_);
-  if (place + 1 < model_->columnCount()) return SetColumn(ColumnAt(place + 1));
-  DownAction();
-  SetColumn(ColumnAt(0));
-}
-
-void AdjustmentGrid::TabBackward() {
-  const int place = PlaceOf(column_);
-  if (place > 0) return SetColumn(ColumnAt(place - 1));
-  UpAction();
-  SetColumn(ColumnAt(model_->columnCount() - 1));
+void AdjustmentGrid::Tab(bool forward) {
+  const int columns = model_->columnCount();
+  const int place = PlaceOf(column_) + (forward ? 1 : -1);
+  if (place >= 0 && place < columns) return SetColumn(ColumnAt(place));
+  forward ? DownAction() : UpAction();
+  SetColumn(ColumnAt(forward ? 0 : columns - 1));
 }
 
 void AdjustmentGrid::UpAction() {
@@ -166,13 +140,8 @@ void AdjustmentGrid::DeleteRow() {
   TDataSet* data = Data();
   if (!data->CanModify() || data->IsEmpty()) return;
   const QPointer<QWidget> focus = QApplication::focusWidget();
-  const bool confirmed = ui_.Confirm("Delete record?");
-  if (confirmed) data->Delete();
-  if (focus) {
-    focus->setFocus(Qt::OtherFocusReason);
-  } else {
-    setFocus(Qt::OtherFocusReason);
-  }
+  if (ui_.Confirm("Delete record?")) data->Delete();
+  (focus ? focus.data() : this)->setFocus(Qt::OtherFocusReason);
 }
 
 void AdjustmentGrid::CopyFromRowAbove() {

@@ -66,14 +66,7 @@ bool CellEditor::HandsOver(const QKeyEvent& event) const {
 
 void CellEditor::keyPressEvent(QKeyEvent* event) {
   if (HandsOver(*event)) return owner_.HandOverKey(*event);
-  switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_F2:
-    case Qt::Key_F5:
-      return event->ignore();
-    default:
-      break;
-  }
+  if (IsWindowKey(event->key())) return event->ignore();
   const bool typed = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (typed) {
     for (const QChar c : event->text()) {

@@ -38,9 +38,8 @@ DateCellEditor::DateCellEditor(CellEditorOwner& owner, const FormatSettings& set
 
 void DateCellEditor::resizeEvent(QResizeEvent* event) {
   CellEditor::resizeEvent(event);
-  const int side = height();
-  const int width = qMin(side, 16);
-  button_->setGeometry(this->width() - width, 0, width, side);
+  const int width = qMin(height(), 16);
+  button_->setGeometry(this->width() - width, 0, width, height());
   setTextMargins(0, 0, width, 0);
 }
 

@@ -32,11 +32,9 @@ class DateCellEditor : public CellEditor {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // The calendar's keys while it is open.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Closes the calendar and puts its selected date into the editor.
   void TakeDate();
 
   FormatSettings settings_;

@@ -58,22 +58,19 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent) {
 void FindTextDialog::Build() {
   const double scale = logicalDpiY() / 96.0;
   auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-  // A widget of a fixed size `left` and `top` pixels into a cell of the rows, as high as a row
-  // and `cell_width` wide.
-  auto inset = [&](QWidget* widget, int left, int top, int width, int height, int cell_width) {
+  // A widget of a fixed size, `left` and `top` pixels into its cell.
+  auto inset = [&](QWidget* widget, int left, int top, int width, int height) {
     widget->setFixedSize(px(width), px(height));
     auto* cell = new QVBoxLayout;
-    cell->setContentsMargins(px(left), px(top), px(cell_width) - px(left) - px(width),
-                             px(kRowHeight) - px(top) - px(height));
-    cell->setSpacing(0);
-    cell->addWidget(widget);
+    cell->setContentsMargins(px(left), px(top), 0, 0);
+    cell->addWidget(widget, 0, Qt::AlignLeft | Qt::AlignTop);
     return cell;
   };
   // A row's label; its mnemonic moves to the control it names.
   auto label = [&](const char* text, QWidget* control, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(control);
-    return inset(label, 0, kLabelDrop, kLabelWidth, kLabelHeight, kLabelWidth);
+    return inset(label, 0, kLabelDrop, kLabelWidth, kLabelHeight);
   };
   auto choice = [&](std::span<const char* const> items, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -81,24 +78,31 @@ void FindTextDialog::Build() {
     box->setFixedSize(px(kChoiceWidth), px(kRowHeight));
     return box;
   };
+  auto check = [&](QCheckBox* box) {
+    return inset(box, kCheckIndent, kCheckDrop, kCheckWidth, kCheckHeight);
+  };
 
   text_ = new QComboBox(this);
   text_->setEditable(true);
   text_->setInsertPolicy(QComboBox::NoInsert);
   text_->setFixedSize(px(kTextWidth), px(kRowHeight));
-  columns_ = new QComboBox(this);
-  columns_->setFixedSize(px(kChoiceWidth), px(kRowHeight));
+  columns_ = choice({}, this);
   match_ = choice(kMatchKinds, this);
   direction_ = choice(kDirections, this);
   direction_->setCurrentIndex(static_cast<int>(SearchDirection::kAll));
   match_case_ = new QCheckBox("Match &Case", this);
   match_format_ = new QCheckBox("Match F&ormat", this);
   match_format_->setChecked(true);
-  // The check boxes' column makes up the rest of the text box's width.
-  auto check = [&](QCheckBox* box) {
-    return inset(box, kCheckIndent, kCheckDrop, kCheckWidth, kCheckHeight,
-                 kTextWidth - kChoiceWidth);
-  };
+  find_next_ = new QPushButton("&Find next", this);
+  find_next_->setDefault(true);
+  close_ = new QPushButton("Close", this);
+  auto* buttons = new QVBoxLayout;
+  buttons->setSpacing(px(kButtonGap));
+  for (QPushButton* button : {find_next_, close_}) {
+    button->setFixedSize(px(kButtonWidth), px(kButtonHeight));
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
 
   // The row "Find in Tree:" is hidden, so the rows take no room for it.
   tree_row_ = new QWidget(this);
@@ -110,39 +114,27 @@ void FindTextDialog::Build() {
   treeRow->addWidget(tree);
   tree_row_->hide();
 
-  auto* rows = new QGridLayout;
-  rows->setContentsMargins(0, 0, 0, 0);
-  rows->setHorizontalSpacing(0);
-  rows->setVerticalSpacing(px(kRowGap));
-  rows->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  rows->addLayout(label("Fi&nd What:", text_, this), 0, 0);
-  rows->addWidget(text_, 0, 1, 1, 2);
-  rows->addLayout(label("Find &in:", columns_, this), 1, 0);
-  rows->addWidget(columns_, 1, 1);
-  rows->addLayout(check(match_case_), 1, 2);
-  rows->addLayout(label("Matc&h:", match_, this), 2, 0);
-  rows->addWidget(match_, 2, 1);
-  rows->addLayout(check(match_format_), 2, 2);
-  rows->addLayout(label("Sea&rch:", direction_, this), 3, 0);
-  rows->addWidget(direction_, 3, 1);
-  rows->addWidget(tree_row_, 4, 0, 1, 3);
-
-  find_next_ = new QPushButton("&Find next", this);
-  find_next_->setDefault(true);
-  close_ = new QPushButton("Close", this);
-  auto* buttons = new QVBoxLayout;
-  buttons->setSpacing(px(kButtonGap));
-  buttons->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  for (QPushButton* button : {find_next_, close_}) {
-    button->setFixedSize(px(kButtonWidth), px(kButtonHeight));
-    buttons->addWidget(button);
-  }
-
-  auto* dialog = new QHBoxLayout(this);
-  dialog->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), 0);
-  dialog->setSpacing(px(kButtonsGap));
-  dialog->addLayout(rows);
-  dialog->addLayout(buttons);
+  // Columns: labels, choices, check boxes (making up the rest of the text box's width), the gap
+  // before the buttons, the buttons.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(px(kMargin), px(kMargin), px(kMargin), 0);
+  grid->setHorizontalSpacing(0);
+  grid->setVerticalSpacing(px(kRowGap));
+  grid->setColumnMinimumWidth(2, px(kTextWidth) - px(kChoiceWidth));
+  grid->setColumnMinimumWidth(3, px(kButtonsGap));
+  grid->addLayout(label("Fi&nd What:", text_, this), 0, 0);
+  grid->addWidget(text_, 0, 1, 1, 2);
+  grid->addLayout(label("Find &in:", columns_, this), 1, 0);
+  grid->addWidget(columns_, 1, 1);
+  grid->addLayout(check(match_case_), 1, 2);
+  grid->addLayout(label("Matc&h:", match_, this), 2, 0);
+  grid->addWidget(match_, 2, 1);
+  grid->addLayout(check(match_format_), 2, 2);
+  grid->addLayout(label("Sea&rch:", direction_, this), 3, 0);
+  grid->addWidget(direction_, 3, 1);
+  grid->addWidget(tree_row_, 4, 0, 1, 3);
+  grid->addLayout(buttons, 0, 4, 5, 1);
+  grid->setRowStretch(5, 1);
 
   setFixedSize(px(kWidth), px(kHeight));
 
@@ -160,12 +152,11 @@ void FindTextDialog::Build() {
 }
 
 void FindTextDialog::Open(const QString& text, const QStringList& titles, int current) {
-  columns_->blockSignals(true);
+  const QSignalBlocker quiet(columns_);
   columns_->clear();
   columns_->addItems(titles);
   columns_->addItem("<All>");
   columns_->setCurrentIndex(current);
-  columns_->blockSignals(false);
   text_->setEditText(text);
   continue_down_ = false;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -203,10 +194,9 @@ FindRequest FindTextDialog::Request(bool reversed) const {
 void FindTextDialog::FindNext(bool reversed) {
   const QString text = text_->currentText();
   if (text_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
-    text_->blockSignals(true);
+    const QSignalBlocker quiet(text_);
     text_->addItem(text);
     text_->setEditText(text);
-    text_->blockSignals(false);
   }
   const FindRequest request = Request(reversed);
   const bool found = on_find && on_find(request);

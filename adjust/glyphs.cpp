@@ -57,17 +57,12 @@ QPixmap GlyphPixmap(Glyph glyph) {
       p.fillPath(Triangle(1, 5, 2, 9), ink);
       break;
     case Glyph::kEdit:
-      p.drawLine(3, 1, 3, 9);
-      p.drawLine(1, 0, 2, 0);
-      p.drawLine(4, 0, 5, 0);
-      p.drawLine(1, 10, 2, 10);
-      p.drawLine(4, 10, 5, 10);
+      p.drawLines(QList<QLine>{QLine(3, 1, 3, 9), QLine(1, 0, 2, 0), QLine(4, 0, 5, 0),
+                               QLine(1, 10, 2, 10), QLine(4, 10, 5, 10)});
       break;
     case Glyph::kInsert:
-      p.drawLine(3, 2, 3, 8);
-      p.drawLine(1, 5, 5, 5);
-      p.drawLine(1, 3, 5, 7);
-      p.drawLine(1, 7, 5, 3);
+      p.drawLines(
+          QList<QLine>{QLine(3, 2, 3, 8), QLine(1, 5, 5, 5), QLine(1, 3, 5, 7), QLine(1, 7, 5, 3)});
       break;
     case Glyph::kSearch:
       p.fillRect(pixmap.rect(), QColor(255, 255, 0));

@@ -9,16 +9,9 @@ namespace {
 constexpr const char* kFields[] = {"AJCI_FECINI", "AJCI_FECFIN", "AJCI_PORC", "AJCI_FACTOR"};
 
 bool IsWholeNumber(TFieldType type) {
-  switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc:
-      return true;
-    default:
-      return false;
-  }
+  return type == TFieldType::ftSmallint || type == TFieldType::ftInteger ||
+         type == TFieldType::ftWord || type == TFieldType::ftLargeint ||
+         type == TFieldType::ftAutoInc;
 }
 
 bool IsDecimal(TFieldType type) {

@@ -87,10 +87,9 @@ QSize IndicatorHeader::sizeHint() const {
 
 void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   DrawRaisedCell(*painter, rect, palette());
+  if (!model()) return;
   const QPixmap glyph =
-      model()
-          ? model()->headerData(logicalIndex, orientation(), Qt::DecorationRole).value<QPixmap>()
-          : QPixmap();
+      model()->headerData(logicalIndex, orientation(), Qt::DecorationRole).value<QPixmap>();
   if (glyph.isNull()) return;
   const QRect centred = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, glyph.size(), rect);
   painter->drawPixmap(centred.topLeft(), glyph);

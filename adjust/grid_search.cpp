@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <utility>
 
@@ -51,11 +52,7 @@ bool GridSearch::SearchFor(const QString& text, int column, int from, int step) 
   }
   if (row < 0 || row >= model_.rowCount()) return false;
   text_ = model_.Text(row, column).left(text.size());
-  moving_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{moving_};
+  const QScopedValueRollback<bool> moving(moving_, true);
   hooks_.move_to_row(row);
   hooks_.changed();
   return true;
@@ -71,12 +68,9 @@ bool GridSearch::Key(const QKeyEvent& event, int row, int column, bool browsing)
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (ctrl) {
-      SearchFor(text_, column, row + 1, 1);
-      return true;
-    }
-    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-      SearchFor(text_, column, row - 1, -1);
+    const bool back = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (ctrl || back) {
+      SearchFor(text_, column, back ? row - 1 : row + 1, back ? -1 : 1);
       return true;
     }
     // Enter ends the search and then moves on as usual.
@@ -116,12 +110,9 @@ void GridSearch::OpenDialog(int current) {
 
 bool GridSearch::Find(const FindRequest& request) {
   const int current = model_.Link().ActiveRow();
-  int row = request.direction == SearchDirection::kDown ? current + 1 : 0;
-  int step = 1;
-  if (request.direction == SearchDirection::kUp) {
-    row = current - 1;
-    step = -1;
-  }
+  const bool up = request.direction == SearchDirection::kUp;
+  const int step = up ? -1 : 1;
+  int row = up ? current - 1 : request.direction == SearchDirection::kDown ? current + 1 : 0;
   // Displayed and plain texts are the same for these fields, so "Match Format" changes nothing.
   for (; row >= 0 && row < model_.rowCount(); row += step) {
     for (int place : request.columns) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "adjust/glyphs.h"
-#include "db/dataset/data_source.h"
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
@@ -22,22 +21,7 @@ std::vector<int> SpreadWidths(int total, int count, int minimum) {
   return widths;
 }
 
-class RecordNavigator::Link final : public TDataLink {
- public:
-  explicit Link(RecordNavigator& navigator) : navigator_(navigator) {}
-
- protected:
-  void ActiveChanged() override { navigator_.UpdateButtons(); }
-  void EditingChanged() override { navigator_.UpdateButtons(); }
-  void DataSetChanged() override { navigator_.UpdateButtons(); }
-  void DataSetScrolled() override { navigator_.UpdateButtons(); }
-
- private:
-  RecordNavigator& navigator_;
-};
-
-RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent)
-    : QWidget(parent), ui_(ui), link_(std::make_unique<Link>(*this)) {
+RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
   // What a screen reader announces for each button; the bar shows no hints, so no tooltips.
   struct Names {
     const char* object;
@@ -75,66 +59,45 @@ RecordNavigator::RecordNavigator(UiServices& ui, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-RecordNavigator::~RecordNavigator() {
-  link_->SetDataSource(nullptr);
-}
-
 void RecordNavigator::SetDataSource(TDataSource* source) {
-  link_->SetDataSource(source);
+  TDataLink::SetDataSource(source);
   UpdateButtons();
 }
 
 void RecordNavigator::UpdateButtons() {
-  const TDataSet* data = link_->DataSet();
-  const bool active = link_->Active() && data;
+  const TDataSet* data = DataSet();
+  const bool active = Active() && data;
   const bool canModify = active && data->CanModify();
   const bool up = active && !data->Bof();
   const bool down = active && !data->Eof();
   const bool enabled[kButtonCount] = {
-      up, up, down, down, canModify, canModify && !data->IsEmpty(), canModify && link_->Editing(),
+      up, up, down, down, canModify, canModify && !data->IsEmpty(), canModify && Editing(),
   };
   for (int b = 0; b < kButtonCount; ++b)
     buttons_[static_cast<std::size_t>(b)]->setEnabled(enabled[b]);
 }
 
 void RecordNavigator::Act(Button button) {
-  TDataSet* data = link_->DataSet();
+  // In the order of the buttons.
+  static constexpr void (TDataSet::*kActions[kButtonCount])() = {
+      &TDataSet::First,  &TDataSet::Prior,  &TDataSet::Next,   &TDataSet::Last,
+      &TDataSet::Insert, &TDataSet::Delete, &TDataSet::Cancel,
+  };
+  TDataSet* data = DataSet();
   if (!data) return;
   RunHandler(ui_, [&] {
-    switch (button) {
-      case kFirst:
-        return data->First();
-      case kPrior:
-        return data->Prior();
-      case kNext:
-        return data->Next();
-      case kLast:
-        return data->Last();
-      case kInsert:
-        return data->Insert();
-      case kDelete:
-        if (ui_.Confirm("Delete record?")) data->Delete();
-        return;
-      case kCancel:
-        return data->Cancel();
-      case kButtonCount:
-        return;
-    }
+    if (button != kDelete || ui_.Confirm("Delete record?")) (data->*kActions[button])();
   });
 }
 
 void RecordNavigator::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  LayOut();
-}
-
-void RecordNavigator::LayOut() {
   const int minimum = static_cast<int>(std::lround(kMinButtonWidth * logicalDpiX() / 96.0));
   const std::vector<int> widths = SpreadWidths(width(), kButtonCount, minimum);
   int x = 0;
   for (int b = 0; b < kButtonCount; ++b) {
-    buttons_[static_cast<std::size_t>(b)]->setGeometry(x, 0, widths[static_cast<std::size_t>(b)],
-                                                       height());
-    x += widths[static_cast<std::size_t>(b)];
+    const int width = widths[static_cast<std::size_t>(b)];
+    buttons_[static_cast<std::size_t>(b)]->setGeometry(x, 0, width, height());
+    x += width;
   }
 }

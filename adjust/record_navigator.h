@@ -15,25 +15,24 @@
 
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <vector>
 
+#include "db/dataset/data_source.h"
+
 class QToolButton;
-class TDataSource;
 class UiServices;
 
 // Widths of `count` buttons sharing `total` pixels, each at least `minimum`: equal shares, the
 // leftover pixels going one each to buttons spread evenly along the bar.
 std::vector<int> SpreadWidths(int total, int count, int minimum);
 
-class RecordNavigator : public QWidget {
+class RecordNavigator : public QWidget, private TDataLink {
   Q_OBJECT
 
  public:
   enum Button { kFirst, kPrior, kNext, kLast, kInsert, kDelete, kCancel, kButtonCount };
 
   RecordNavigator(UiServices& ui, QWidget* parent = nullptr);
-  ~RecordNavigator() override;
 
   void SetDataSource(TDataSource* source);
   QToolButton* ButtonAt(Button button) const { return buttons_[button]; }
@@ -46,13 +45,15 @@ class RecordNavigator : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Link;
+  // TDataLink.
+  void ActiveChanged() override { UpdateButtons(); }
+  void EditingChanged() override { UpdateButtons(); }
+  void DataSetChanged() override { UpdateButtons(); }
+  void DataSetScrolled() override { UpdateButtons(); }
 
   void Act(Button button);
   void UpdateButtons();
-  void LayOut();
 
   UiServices& ui_;
   std::array<QToolButton*, kButtonCount> buttons_{};
-  std::unique_ptr<Link> link_;
 };

@@ -139,6 +139,7 @@ TEST_F(AdjustmentGridMouseTest, TitleClicksMoveNothingAndTheColumnLinesGoOnBelow
   QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(title, 5));
   EXPECT_EQ(CurrentColumn(), 0);
+  EXPECT_EQ(grid.currentIndex().column(), 0);
   EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"19", "5", "0"}));
 }
 
