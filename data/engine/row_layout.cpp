@@ -142,24 +142,10 @@ bool RowLayout::SameShape(const RowLayout& other) const {
   return true;
 }
 
-DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
-                                const std::uint8_t* src, std::uint32_t size, const BlobSink& sink) {
-  std::uint8_t* dst = slot + e.offset;
-  if (size > 0 && src == nullptr) return kDSBadValue;
-  // Each fixed-size copy is spelled out so that it is a move, not a library call.
+DSStatus RowLayout::EncodeVariable(const ColumnEncoding& e, std::uint8_t* dst,
+                                   const std::uint8_t* src, std::uint32_t size,
+                                   const BlobSink& sink) {
   switch (e.codec) {
-    case Codec::kFixed8:
-      if (size != 8) return kDSBadValue;
-      std::memcpy(dst, src, 8);
-      break;
-    case Codec::kFixed4:
-      if (size != 4) return kDSBadValue;
-      std::memcpy(dst, src, 4);
-      break;
-    case Codec::kFixed2:
-      if (size != 2) return kDSBadValue;
-      std::memcpy(dst, src, 2);
-      break;
     case Codec::kText: {
       // A terminating zero, if given, ends the text; nothing after it counts.
       const void* zero = size ? std::memchr(src, 0, size) : nullptr;
@@ -189,6 +175,33 @@ DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
       if (size != sizeof(TBcd)) return kDSBadValue;
       std::memcpy(dst, src, sizeof(TBcd));
       break;
+    default:
+      return kDSBadValue;  // the fixed sizes are EncodeValue's
+  }
+  return kDSOk;
+}
+
+// Inline, with the common fixed-size values copied here, so that a row's loop pays no call for
+// them.
+inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
+                                       const std::uint8_t* src, std::uint32_t size,
+                                       const BlobSink& sink) {
+  std::uint8_t* dst = slot + e.offset;
+  if (size > 0 && src == nullptr) return kDSBadValue;
+  // Each fixed-size copy is spelled out so that it is a move, not a library call.
+  switch (e.codec) {
+    case Codec::kFixed8:
+      if (size != 8) return kDSBadValue;
+      std::memcpy(dst, src, 8);
+      return kDSOk;
+    case Codec::kFixed4:
+      if (size != 4) return kDSBadValue;
+      std::memcpy(dst, src, 4);
+      return kDSOk;
+    case Codec::kFixed2:
+      if (size != 2) return kDSBadValue;
+      std::memcpy(dst, src, 2);
+      return kDSOk;
     case Codec::kShortBcd: {
       if (size != sizeof(TBcd)) return kDSBadValue;
       static constexpr std::uint8_t kZeros[sizeof(TBcd) - kShortBcdWidth] = {};
@@ -196,10 +209,11 @@ DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
         return kDSBadValue;  // more digits than the row keeps
       }
       std::memcpy(dst, src, kShortBcdWidth);
-      break;
+      return kDSOk;
     }
+    default:
+      return EncodeVariable(e, dst, src, size, sink);
   }
-  return kDSOk;
 }
 
 DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* data,

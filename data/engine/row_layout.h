@@ -100,6 +100,9 @@ class RowLayout {
   static Codec CodecOf(const DSColumn& c, std::uint32_t width);
   static DSStatus EncodeValue(const ColumnEncoding& e, std::uint8_t* slot, const std::uint8_t* src,
                               std::uint32_t size, const BlobSink& sink);
+  // The values EncodeValue does not copy itself: texts, bytes, blobs, logicals, whole decimals.
+  static DSStatus EncodeVariable(const ColumnEncoding& e, std::uint8_t* dst,
+                                 const std::uint8_t* src, std::uint32_t size, const BlobSink& sink);
 
   std::vector<DSColumn> columns_;
   std::vector<std::uint32_t> offsets_;

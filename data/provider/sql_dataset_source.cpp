@@ -1,6 +1,6 @@
 // The provider over a dataset of the connection layer: column descriptions from its fields, row
-// values as the fields' native bytes (which are the engine's own), command texts handed to a
-// query's SQL or a table's name.
+// values as the fields' native bytes (which are the engine's own, copied straight from the SQL row
+// when there is one), command texts handed to a query's SQL or a table's name.
 #include <algorithm>
 
 #include "base/exceptions.h"
