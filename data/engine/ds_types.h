@@ -106,6 +106,13 @@ struct DSValueView {
   std::string_view AsText() const;  // kText/kMemo without the terminating zero; else raw bytes
 };
 
+// A value handed to a writer as native bytes (see DSType); `isNull` ignores the bytes.
+struct DSFieldBytes {
+  const void* data = nullptr;
+  std::uint32_t size = 0;
+  bool isNull = true;
+};
+
 // Row ids are stable for the life of the dataset; a bookmark is a row id.
 using DSBookmark = std::uint32_t;
 

@@ -60,6 +60,19 @@ class DSWriter final : public IDSWriter {
 
   DSStatus PutNull() override { return PutBlank(DSBlank::kNull); }
 
+  DSStatus PutValues(std::span<const DSFieldBytes> values) override {
+    if (!RowIncomplete() || next_ != 0) return Fail(kDSWriterState, "no row expects its values");
+    if (values.size() != layout_->count()) return Fail(kDSBadValue, "one value per column");
+    std::uint16_t failed = 0;
+    const DSStatus s = layout_->EncodeRow(row_, values.data(), failed, blobSink_);
+    if (s != kDSOk) {
+      next_ = failed;
+      return Fail(s, "column '" + layout_->columns()[failed].name + "'");
+    }
+    next_ = layout_->count();
+    return kDSOk;
+  }
+
   DSStatus PutUnchanged() override {
     if (RowIncomplete() && row_[0] != kRowModified) {
       return Fail(kDSBadValue, "only a modified row has unchanged fields");

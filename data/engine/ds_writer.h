@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class IDSWriter {
   // The next column's value in native bytes (see DSType); the value rules of DSRecord::PutField.
   virtual DSStatus PutField(const void* data, std::uint32_t size) = 0;
   virtual DSStatus PutNull() = 0;
+  // Every value of the row just started, one per column in column order, in one call: what a
+  // reader of whole rows uses instead of PutField and PutNull. On failure the row stays
+  // incomplete at the column named in ErrorText.
+  virtual DSStatus PutValues(std::span<const DSFieldBytes> values) = 0;
   // Only in a row with attribute kRowModified.
   virtual DSStatus PutUnchanged() = 0;
   // Rows completed so far in this packet.

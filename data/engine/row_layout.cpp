@@ -42,6 +42,24 @@ std::uint32_t ValueWidth(const DSColumn& c) {
 
 }  // namespace
 
+RowLayout::Codec RowLayout::CodecOf(const DSColumn& c, std::uint32_t width) {
+  switch (c.type) {
+    case DSType::kText:
+      return Codec::kText;
+    case DSType::kBytes:
+      return Codec::kBytes;
+    case DSType::kBlob:
+    case DSType::kMemo:
+      return Codec::kBlob;
+    case DSType::kLogical:
+      return Codec::kLogical;
+    case DSType::kBcd:
+      return width == sizeof(TBcd) ? Codec::kFullBcd : Codec::kShortBcd;
+    default:
+      return width == 8 ? Codec::kFixed8 : width == 4 ? Codec::kFixed4 : Codec::kFixed2;
+  }
+}
+
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
          std::uint32_t{p[3]} << 24;
@@ -92,6 +110,9 @@ DSStatus RowLayout::Make(std::vector<DSColumn> columns, std::shared_ptr<const Ro
     }
     layout->offsets_.push_back(static_cast<std::uint32_t>(offset));
     layout->widths_.push_back(ValueWidth(c));
+    layout->encodings_.push_back({.codec = CodecOf(c, layout->widths_.back()),
+                                  .offset = static_cast<std::uint32_t>(offset),
+                                  .size = c.size});
     offset += layout->widths_.back();
     if (offset > kMaxRowWidth) {
       why = "a row would be wider than 1 MiB";
@@ -121,63 +142,105 @@ bool RowLayout::SameShape(const RowLayout& other) const {
   return true;
 }
 
-DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* data,
-                           std::uint32_t size, const BlobSink& sink) const {
-  const DSColumn& c = columns_[index];
-  std::uint8_t* dst = slot + offsets_[index];
-  const auto* src = static_cast<const std::uint8_t*>(data);
-  if (size > 0 && src == nullptr) return kDSBadValue;
-  switch (c.type) {
-    case DSType::kText: {
+DSStatus RowLayout::EncodeVariable(const ColumnEncoding& e, std::uint8_t* dst,
+                                   const std::uint8_t* src, std::uint32_t size,
+                                   const BlobSink& sink) {
+  switch (e.codec) {
+    case Codec::kText: {
       // A terminating zero, if given, ends the text; nothing after it counts.
       const void* zero = size ? std::memchr(src, 0, size) : nullptr;
       const std::uint32_t len =
           zero ? static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(zero) - src) : size;
-      if (len > c.size) return kDSBadValue;
-      std::memset(dst, 0, c.size + 1);
+      if (len > e.size) return kDSBadValue;
       if (len) std::memcpy(dst, src, len);
+      std::memset(dst + len, 0, e.size + 1 - len);
       break;
     }
-    case DSType::kBytes:
-      if (size > c.size) return kDSBadValue;
-      std::memset(dst, 0, c.size + 2);
+    case Codec::kBytes:
+      if (size > e.size) return kDSBadValue;
       dst[0] = static_cast<std::uint8_t>(size);
       dst[1] = static_cast<std::uint8_t>(size >> 8);
       if (size) std::memcpy(dst + 2, src, size);
+      std::memset(dst + 2 + size, 0, e.size - size);
       break;
-    case DSType::kBlob:
-    case DSType::kMemo:
+    case Codec::kBlob:
       WriteU32(dst, sink(std::string_view(reinterpret_cast<const char*>(src), size)));
       WriteU32(dst + 4, size);
       break;
-    case DSType::kLogical:
+    case Codec::kLogical:
       if (size != 2 || src[1] != 0 || src[0] > 1) return kDSBadValue;
       std::memcpy(dst, src, 2);
       break;
-    case DSType::kBcd:
+    case Codec::kFullBcd:
       if (size != sizeof(TBcd)) return kDSBadValue;
-      if (widths_[index] == sizeof(TBcd)) {
-        std::memcpy(dst, src, sizeof(TBcd));
-      } else {
-        static constexpr std::uint8_t kZeros[sizeof(TBcd) - kShortBcdWidth] = {};
-        if (std::memcmp(src + kShortBcdWidth, kZeros, sizeof kZeros) != 0) {
-          return kDSBadValue;  // more digits than the row keeps
-        }
-        std::memcpy(dst, src, kShortBcdWidth);
-      }
+      std::memcpy(dst, src, sizeof(TBcd));
       break;
-    default:  // 2, 4 or 8 bytes, spelled out so that each copy is a move, not a library call
-      // The value width of these types is their native size.
-      if (size != widths_[index]) return kDSBadValue;
-      if (size == 8)
-        std::memcpy(dst, src, 8);
-      else if (size == 4)
-        std::memcpy(dst, src, 4);
-      else
-        std::memcpy(dst, src, 2);
-      break;
+    default:
+      return kDSBadValue;  // the fixed sizes are EncodeValue's
   }
-  SetBlank(slot, index, DSBlank::kValue);
+  return kDSOk;
+}
+
+// Inline, with the common fixed-size values copied here, so that a row's loop pays no call for
+// them.
+inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
+                                       const std::uint8_t* src, std::uint32_t size,
+                                       const BlobSink& sink) {
+  std::uint8_t* dst = slot + e.offset;
+  if (size > 0 && src == nullptr) return kDSBadValue;
+  // Each fixed-size copy is spelled out so that it is a move, not a library call.
+  switch (e.codec) {
+    case Codec::kFixed8:
+      if (size != 8) return kDSBadValue;
+      std::memcpy(dst, src, 8);
+      return kDSOk;
+    case Codec::kFixed4:
+      if (size != 4) return kDSBadValue;
+      std::memcpy(dst, src, 4);
+      return kDSOk;
+    case Codec::kFixed2:
+      if (size != 2) return kDSBadValue;
+      std::memcpy(dst, src, 2);
+      return kDSOk;
+    case Codec::kShortBcd: {
+      if (size != sizeof(TBcd)) return kDSBadValue;
+      static constexpr std::uint8_t kZeros[sizeof(TBcd) - kShortBcdWidth] = {};
+      if (std::memcmp(src + kShortBcdWidth, kZeros, sizeof kZeros) != 0) {
+        return kDSBadValue;  // more digits than the row keeps
+      }
+      std::memcpy(dst, src, kShortBcdWidth);
+      return kDSOk;
+    }
+    default:
+      return EncodeVariable(e, dst, src, size, sink);
+  }
+}
+
+DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* data,
+                           std::uint32_t size, const BlobSink& sink) const {
+  const DSStatus s =
+      EncodeValue(encodings_[index], slot, static_cast<const std::uint8_t*>(data), size, sink);
+  if (s == kDSOk) SetBlank(slot, index, DSBlank::kValue);
+  return s;
+}
+
+DSStatus RowLayout::EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
+                              const BlobSink& sink) const {
+  const std::uint16_t n = count();
+  for (std::uint16_t i = 0; i < n; ++i) {
+    const DSFieldBytes& v = values[i];
+    if (v.isNull) {
+      SetBlank(slot, i, DSBlank::kNull);
+      continue;
+    }
+    const DSStatus s =
+        EncodeValue(encodings_[i], slot, static_cast<const std::uint8_t*>(v.data), v.size, sink);
+    if (s != kDSOk) {
+      failed = i;
+      return s;
+    }
+    SetBlank(slot, i, DSBlank::kValue);
+  }
   return kDSOk;
 }
 

@@ -62,6 +62,10 @@ class RowLayout {
   // Writes a value into a slot (see DSRecord::PutField for the rules); blob bytes go to `sink`.
   DSStatus Encode(std::uint8_t* slot, std::uint16_t index, const void* data, std::uint32_t size,
                   const BlobSink& sink) const;
+  // Writes every column's value of `values` (count() of them, nulls included) into a slot.
+  // On failure `failed` names the column; the columns before it are written.
+  DSStatus EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
+                     const BlobSink& sink) const;
   // Reads a value; blob bytes through `blobs`.
   DSValueView Decode(const std::uint8_t* slot, std::uint16_t index,
                      const BlobResolver& blobs) const;
@@ -75,9 +79,35 @@ class RowLayout {
  private:
   static int BlankShift(std::uint16_t index) { return (index % 4) * 2; }
 
+  // How a column's value goes into its area, chosen once when the layout is made so that
+  // writing a row does not look at the column descriptions.
+  enum class Codec : std::uint8_t {
+    kFixed2,
+    kFixed4,
+    kFixed8,
+    kText,
+    kBytes,
+    kBlob,
+    kLogical,
+    kFullBcd,
+    kShortBcd
+  };
+  struct ColumnEncoding {
+    Codec codec;
+    std::uint32_t offset;
+    std::uint32_t size;  // the column's declared size (characters or bytes)
+  };
+  static Codec CodecOf(const DSColumn& c, std::uint32_t width);
+  static DSStatus EncodeValue(const ColumnEncoding& e, std::uint8_t* slot, const std::uint8_t* src,
+                              std::uint32_t size, const BlobSink& sink);
+  // The values EncodeValue does not copy itself: texts, bytes, blobs, logicals, whole decimals.
+  static DSStatus EncodeVariable(const ColumnEncoding& e, std::uint8_t* dst,
+                                 const std::uint8_t* src, std::uint32_t size, const BlobSink& sink);
+
   std::vector<DSColumn> columns_;
   std::vector<std::uint32_t> offsets_;
   std::vector<std::uint32_t> widths_;
+  std::vector<ColumnEncoding> encodings_;
   std::vector<std::uint16_t> checked_;  // columns whose values need more than a size check
   std::uint32_t width_ = 0;
 };

@@ -1,6 +1,6 @@
 // The provider over a dataset of the connection layer: column descriptions from its fields, row
-// values as the fields' native bytes (which are the engine's own), command texts handed to a
-// query's SQL or a table's name.
+// values as the fields' native bytes (which are the engine's own, copied straight from the SQL row
+// when there is one), command texts handed to a query's SQL or a table's name.
 #include <algorithm>
 
 #include "base/exceptions.h"
@@ -17,7 +17,8 @@ namespace {
 
 class SqlDataSetSource final : public ProviderSource {
  public:
-  explicit SqlDataSetSource(TDataSet& dataSet) : dataSet_(dataSet) {}
+  explicit SqlDataSetSource(TDataSet& dataSet)
+      : dataSet_(dataSet), sql_(dynamic_cast<TCustomSQLDataSet*>(&dataSet)) {}
 
   bool Active() const override { return dataSet_.Active(); }
   void Open() override { dataSet_.Open(); }
@@ -40,14 +41,13 @@ class SqlDataSetSource final : public ProviderSource {
     }
   }
   void SetParams(const std::vector<std::uint8_t>& packed) override {
-    auto* sql = dynamic_cast<TCustomSQLDataSet*>(&dataSet_);
-    if (sql == nullptr) return;
+    if (sql_ == nullptr) return;
     TParams params;
     UnpackParams(packed, params);
-    if (PackParams(sql->Params()) == packed) return;
+    if (PackParams(sql_->Params()) == packed) return;
     // New values call for running the statement again.
-    sql->Close();
-    sql->Params() = std::move(params);
+    sql_->Close();
+    sql_->Params() = std::move(params);
   }
   // The statements this provider runs have no output parameters.
   std::vector<std::uint8_t> GetParams() const override { return {}; }
@@ -55,20 +55,29 @@ class SqlDataSetSource final : public ProviderSource {
   std::vector<engine::DSColumn> Columns() const override;
   void PutRow(engine::IDSWriter& writer) const override;
 
-  std::int64_t LocaleCode() const override {
-    const auto* sql = dynamic_cast<const TCustomSQLDataSet*>(&dataSet_);
-    return sql != nullptr ? sql->LocaleCode() : 0;
-  }
+  std::int64_t LocaleCode() const override { return sql_ != nullptr ? sql_->LocaleCode() : 0; }
 
  private:
+  // Each column's value read through its field, for datasets that keep no SQL row.
+  void PutFieldValues(engine::IDSWriter& writer) const;
+
   TDataSet& dataSet_;
+  TCustomSQLDataSet* const sql_;  // null for other datasets
+  // Per column of the packet, the index of its value in the SQL row (-1: always null), taken
+  // when the columns are described so that rows are copied straight from the row's buffers.
+  mutable std::vector<int> rowIndex_;
+  mutable std::vector<engine::DSFieldBytes> values_;
 };
 
 std::vector<engine::DSColumn> SqlDataSetSource::Columns() const {
   std::vector<engine::DSColumn> columns;
   columns.reserve(static_cast<std::size_t>(dataSet_.FieldCount()));
+  rowIndex_.clear();
+  values_.assign(static_cast<std::size_t>(dataSet_.FieldCount()), {});
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
+    // A field whose number names no column of the row is null, as the dataset reads it.
+    rowIndex_.push_back(field.FieldNo() >= 1 ? field.FieldNo() - 1 : -1);
     engine::DSColumn c;
     c.name = field.FieldName();
     const PacketFieldType travel = PacketFieldTypeOf(field.DataType());
@@ -108,12 +117,31 @@ std::vector<engine::DSColumn> SqlDataSetSource::Columns() const {
 }
 
 void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
+  const SQLRow* row = sql_ != nullptr ? sql_->CurrentRow() : nullptr;
+  if (row == nullptr || rowIndex_.size() != static_cast<std::size_t>(dataSet_.FieldCount())) {
+    PutFieldValues(writer);
+    return;
+  }
+  const int columns = static_cast<int>(row->size());
+  for (std::size_t i = 0; i < rowIndex_.size(); ++i) {
+    const int at = rowIndex_[i];
+    engine::DSFieldBytes& v = values_[i];
+    v.isNull = at < 0 || at >= columns || row->IsNull(static_cast<std::size_t>(at));
+    if (v.isNull) continue;
+    v.data = row->Data(static_cast<std::size_t>(at));
+    v.size = row->Size(static_cast<std::size_t>(at));
+  }
+  const engine::DSStatus s = writer.PutValues(values_);
+  if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
+}
+
+void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     TFieldData data;
-    engine::DSStatus s;
     // A text's terminating zero, when the record keeps one, ends it in the packet too.
-    s = field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull();
+    const engine::DSStatus s =
+        field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull();
     if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
   }
 }

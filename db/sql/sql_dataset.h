@@ -49,6 +49,10 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   // The connection's locale number ("LocaleCode"), 0 without a connection.
   std::int64_t LocaleCode() const;
 
+  // The row the fields read, the value of field number n at index n - 1; null before the first
+  // row is read and while closed. Valid until the dataset moves or closes.
+  const SQLRow* CurrentRow() const { return rows_fetched_ > 0 ? row_.get() : nullptr; }
+
  protected:
   // The statement to run, parameters as ":name"; empty when there is none.
   virtual std::string StatementText() = 0;

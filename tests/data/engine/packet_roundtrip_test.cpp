@@ -1,6 +1,9 @@
 // Writer -> packet -> dataset: every type, nulls, attributes, and the writer's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/engine/ds_base.h"
 #include "data/engine/ds_writer.h"
 #include "tests/data/engine/engine_test_util.h"
@@ -32,6 +35,28 @@ DSColumn Decimal(std::int64_t width) {
   return {"B", DSType::kBcd, 18, 0, {{"WIDTH", width}, {"DECIMALS", std::int64_t{4}}}};
 }
 
+// The rows written whole, one PutValues per row, as a reader of whole rows does.
+DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows) {
+  auto w = CreateDSWriter();
+  EXPECT_EQ(w->DescribeColumns(columns), kDSOk);
+  for (const Row& r : rows) {
+    std::vector<DSFieldBytes> values;
+    for (const Value& v : r) {
+      values.push_back(v ? DSFieldBytes{v->data(), static_cast<std::uint32_t>(v->size()), false}
+                         : DSFieldBytes{});
+    }
+    EXPECT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
+    EXPECT_EQ(w->PutValues(values), kDSOk) << w->ErrorText(kDSBadValue);
+  }
+  DSPacket p;
+  EXPECT_EQ(w->GetPacket(p), kDSOk);
+  return p;
+}
+
+bool SameBytes(const DSPacket& a, const DSPacket& b) {
+  return std::ranges::equal(a.bytes(), b.bytes());
+}
+
 struct TypeCase {
   const char* name;
   DSColumn column;
@@ -42,10 +67,16 @@ TEST(PacketRoundTrip, EveryTypeAndNullReadsBackAsWritten) {
   const std::vector<TypeCase> cases = {
       {"text", {"T", DSType::kText, 5, 0, {}}, Txt("abcde")},
       {"empty text", {"T", DSType::kText, 5, 0, {}}, Txt("")},
+      {"text without terminator", {"T", DSType::kText, 5, 0, {}}, Raw("abc")},
+      {"ISO8859_1 text", {"T", DSType::kText, 4, 0, {}}, Txt("\xE1\xF1\xFC\xFF")},
+      {"UTF8 text", {"T", DSType::kText, 6, 0, {}}, Txt("a\xC3\xB1o\xE2\x82")},
       {"date", {"D", DSType::kDate, 4, 0, {}}, I32(738609)},
       {"logical", {"L", DSType::kLogical, 2, 0, {}}, I16(1)},
       {"small", {"S", DSType::kSmallInt, 2, 0, {}}, I16(-32768)},
+      {"small max", {"S", DSType::kSmallInt, 2, 0, {}}, I16(32767)},
       {"integer", {"I", DSType::kInteger, 4, 0, {}}, I32(-7)},
+      {"integer min", {"I", DSType::kInteger, 4, 0, {}}, I32(INT32_MIN)},
+      {"integer max", {"I", DSType::kInteger, 4, 0, {}}, I32(INT32_MAX)},
       {"float", {"F", DSType::kFloat, 8, 0, {}}, F64(0.8)},
       {"bcd", {"B", DSType::kBcd, 18, 0, {}}, Bcd18(15, 4, 0x80)},
       {"bcd of 32 digits", {"B", DSType::kBcd, 18, 0, {}}, BcdNines(32)},
@@ -57,7 +88,9 @@ TEST(PacketRoundTrip, EveryTypeAndNullReadsBackAsWritten) {
       {"datetime", {"DT", DSType::kDateTime, 8, 0, {}}, F64(738609.0 * 86400000 + 1)},
       {"word", {"W", DSType::kWord, 2, 0, {}}, Native<std::uint16_t>(65535)},
       {"large", {"LI", DSType::kLargeInt, 8, 0, {}}, Native<std::int64_t>(-(1LL << 62))},
+      {"large max", {"LI", DSType::kLargeInt, 8, 0, {}}, Native<std::int64_t>(INT64_MAX)},
       {"bytes", {"BY", DSType::kBytes, 4, 0, {}}, Raw(std::string("\0\1\2", 3))},
+      {"full bytes", {"BY", DSType::kBytes, 3, 0, {}}, Raw("\xFF\xFE\xFD")},
       {"blob", {"BL", DSType::kBlob, 0, 0, {}}, Raw(std::string(5000, '\xAB'))},
       {"empty blob", {"BL", DSType::kBlob, 0, 0, {}}, Raw("")},
       {"memo", {"M", DSType::kMemo, 0, 0, {}}, Raw("long text")},
@@ -65,13 +98,20 @@ TEST(PacketRoundTrip, EveryTypeAndNullReadsBackAsWritten) {
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<DSColumn> cols = {c.column, {"N", DSType::kInteger, 4, 0, {}}};
-    auto ds =
-        LoadDataset(WritePacket(cols, {{c.value, I32(1)}, {kNull, kNull}, {c.value, I32(3)}}));
+    const std::vector<Row> written = {{c.value, I32(1)}, {kNull, kNull}, {c.value, I32(3)}};
+    DSPacket packet = WritePacket(cols, written);
+    // Whole rows make the very same packet as values put one by one.
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written), packet));
+    auto ds = LoadDataset(std::move(packet));
     const std::vector<AttrRow> rows = ReadAll(*ds);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].values, (Row{c.value, I32(1)}));
+    // A text without its terminator reads back with one.
+    const Value expected = c.value && c.column.type == DSType::kText && c.value->back() != 0
+                               ? Txt(std::string(c.value->begin(), c.value->end()))
+                               : c.value;
+    EXPECT_EQ(rows[0].values, (Row{expected, I32(1)}));
     EXPECT_EQ(rows[1].values, (Row{kNull, kNull}));
-    EXPECT_EQ(rows[2].values, (Row{c.value, I32(3)}));
+    EXPECT_EQ(rows[2].values, (Row{expected, I32(3)}));
     // A dataset streams back into a packet that loads to the same rows.
     DSPacket again;
     ASSERT_EQ(ds->StreamPacket(again), kDSOk);
@@ -173,6 +213,18 @@ TEST(Writer, RefusesValuesUnfitForTheColumn) {
     EXPECT_EQ(w->PutField(c.value->data(), static_cast<std::uint32_t>(c.value->size())),
               kDSBadValue);
     EXPECT_NE(w->ErrorText(kDSBadValue).find(c.column.name), std::string::npos);
+    // A whole row refuses it too, and stays open at that column.
+    const std::vector<DSColumn> cols = {{"OK", DSType::kInteger, 4, 0, {}}, c.column};
+    ASSERT_EQ(w->DescribeColumns(cols), kDSOk);
+    ASSERT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
+    const std::int32_t one = 1;
+    const DSFieldBytes row[] = {
+        {&one, 4, false}, {c.value->data(), static_cast<std::uint32_t>(c.value->size()), false}};
+    EXPECT_EQ(w->PutValues(row), kDSBadValue);
+    EXPECT_NE(w->ErrorText(kDSBadValue).find(c.column.name), std::string::npos);
+    EXPECT_EQ(w->RowCount(), 0u);
+    EXPECT_EQ(w->PutNull(), kDSOk);
+    EXPECT_EQ(w->RowCount(), 1u);
   }
 }
 
@@ -188,9 +240,12 @@ TEST(Writer, RefusesCallsOutOfOrderAndBadColumns) {
   EXPECT_EQ(w->DescribeColumns({{"A", static_cast<DSType>(3), 4, 0, {}}}), kDSBadColumns);
   ASSERT_EQ(w->DescribeColumns(SmallColumns()), kDSOk);
   ASSERT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
+  EXPECT_EQ(w->PutValues(std::vector<DSFieldBytes>(2)), kDSBadValue);
   EXPECT_EQ(w->PutUnchanged(), kDSBadValue);
   EXPECT_EQ(w->AddAttribute({"LCID", std::int64_t{1}}), kDSWriterState);
   EXPECT_EQ(w->PutNull(), kDSOk);
+  // Whole rows only in a row just started, one value per column.
+  EXPECT_EQ(w->PutValues(std::vector<DSFieldBytes>(3)), kDSWriterState);
   EXPECT_EQ(w->GetPacket(p), kDSWriterState);
   EXPECT_EQ(w->PutRowAttribute(kRowUnchanged), kDSWriterState);
   EXPECT_EQ(w->PutNull(), kDSOk);
