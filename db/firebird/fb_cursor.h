@@ -45,6 +45,36 @@ class FbCursor : public FbObject<ISQLCursor> {
  private:
   enum class State { BeforeFirst, OnRow, AtEnd };
 
+  // How getRow reads a column: chosen once from its description, so that a row pays only for
+  // copying and converting its values.
+  enum class RowRead : std::uint8_t {
+    Skip,  // a blob: read on its own
+    Text,
+    Bytes,
+    Int16,
+    Boolean,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    DecimalOfInt16,
+    DecimalOfInt32,
+    DecimalOfInt64,
+    Date,
+    Time,
+    Timestamp,
+    Unreadable,
+  };
+  struct RowColumn {
+    RowRead read;
+    bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
+    std::uint8_t precision;  // a decimal's, as getBcd answers it
+    std::uint8_t scale;      // a decimal's
+    const short* nullFlag;   // null when the column cannot be null
+    const XSQLVAR* var;
+  };
+  static RowColumn RowColumnOf(const XSQLVAR& var, const ColumnShape& shape);
+
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
   const XSQLVAR* Column(std::uint16_t column, SQLResult& result);
@@ -60,6 +90,7 @@ class FbCursor : public FbObject<ISQLCursor> {
   int generation_;
   State state_;
   bool singleRow_;
+  std::vector<RowColumn> row_;
   // The last blob read, kept so that a size query and a read of the same value fetch it once.
   int blobColumn_ = -1;
   std::vector<std::uint8_t> blob_;

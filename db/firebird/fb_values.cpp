@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -118,10 +119,45 @@ constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
 
 }  // namespace
 
-TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
+namespace {
+
+// The packed digits of a number below 10^8, the most significant in the highest nibble: eight
+// digits in 32 bits by multiplying lanes of one word, without a loop or a division.
+std::uint32_t PackEightDigits(std::uint32_t value) {
+  // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
+  // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
+  const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
+  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
+  const std::uint64_t twos = (hundreds << 16) | (fours - hundreds * 100);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
+  // A pair below 100 packs as itself plus six for each ten; then the four bytes close up.
+  const std::uint64_t packed = twos + tens * 6;
+  const std::uint64_t joined = packed | (packed >> 8);
+  return static_cast<std::uint32_t>((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000));
+}
+
+}  // namespace
+
+void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  auto* bytes = static_cast<std::uint8_t*>(out);
+  const std::uint8_t sign = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
+  // Every decimal of every fetched row comes here: the usual one, no wider than 16 digits and
+  // within its precision, is packed in one piece and shifted up to its column's width.
+  if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
+    const std::uint64_t digits = (static_cast<std::uint64_t>(PackEightDigits(
+                                      static_cast<std::uint32_t>(magnitude / 100000000)))
+                                  << 32) |
+                                 PackEightDigits(static_cast<std::uint32_t>(magnitude % 100000000));
+    const std::uint64_t aligned = digits << (64 - 4 * precision);
+    bytes[0] = static_cast<std::uint8_t>(precision);
+    bytes[1] = sign;
+    for (int i = 0; i < 8; ++i) bytes[2 + i] = static_cast<std::uint8_t>(aligned >> (56 - 8 * i));
+    std::memset(bytes + 10, 0, 8);
+    return;
+  }
   // A value wider than the column's precision keeps every digit rather than losing any. Only
   // such a value needs its digits counted.
   int total = precision;
@@ -131,9 +167,8 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
   }
   TBcd bcd;
   bcd.Precision = static_cast<std::uint8_t>(total);
-  bcd.SignSpecialPlaces = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
-  // Digits from the least significant nibble up; the leading ones stay zero. This runs for every
-  // decimal of every fetched row, so it writes two digits a byte where the nibbles pair up.
+  bcd.SignSpecialPlaces = sign;
+  // Digits from the least significant nibble up; the leading ones stay zero.
   int position = total - 1;
   if (position % 2 == 0 && magnitude != 0) {
     bcd.Fraction[position / 2] = static_cast<std::uint8_t>((magnitude % 10) << 4);
@@ -144,6 +179,12 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
     bcd.Fraction[position / 2] = kPackedPairs[magnitude % 100];
     magnitude /= 100;
   }
+  std::memcpy(out, &bcd, sizeof bcd);
+}
+
+TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
+  TBcd bcd;
+  PackScaledBcd(value, scale, precision, &bcd);
   return bcd;
 }
 

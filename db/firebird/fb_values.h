@@ -34,6 +34,8 @@ bool SqlToIscTimestamp(const SQLTimeStamp& stamp, ISC_TIMESTAMP& out);
 // may hold more than it declares) gets the precision of its digits. REQUIRES: 0 <= scale <= 18,
 // scale <= precision <= 32.
 TBcd ScaledToBcd(std::int64_t value, int scale, int precision);
+// As ScaledToBcd, written to the sizeof(TBcd) bytes at `out`.
+void PackScaledBcd(std::int64_t value, int scale, int precision, void* out);
 // The packed decimal as an integer scaled by 10^scale, rounding extra decimals halves away from
 // zero. False when it does not fit 64 bits.
 bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out);
