@@ -263,6 +263,11 @@ SQLResult FbCursor::next() {
     state_ = State::OnRow;
     return kSqlSuccess;
   }
+  return FetchEnded(fetched, status);
+}
+
+SQLResult FbCursor::FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status) {
+  FbStatement& st = *statement_;
   state_ = State::AtEnd;
   std::string error;
   if (fetched == 100) {

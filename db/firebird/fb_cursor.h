@@ -85,6 +85,9 @@ class FbCursor : public FbObject<ISQLCursor> {
   // The decimal value of a scaled integer column, as getBcd answers it.
   static TBcd BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer);
   SQLResult ReadBlob(std::uint16_t column, const XSQLVAR& var);
+  // The rows ran out (`fetched` 100) or the fetch failed: the statement is finished either way.
+  // Kept apart from next(), whose every call but the last reads a row.
+  [[gnu::noinline]] SQLResult FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status);
 
   std::shared_ptr<FbStatement> statement_;
   int generation_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +124,7 @@ namespace {
 
 // The packed digits of a number below 10^8, the most significant in the highest nibble: eight
 // digits in 32 bits by multiplying lanes of one word, without a loop or a division.
-std::uint32_t PackEightDigits(std::uint32_t value) {
+inline std::uint32_t PackEightDigits(std::uint32_t value) {
   // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
   // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
   const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
@@ -147,15 +148,19 @@ void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Every decimal of every fetched row comes here: the usual one, no wider than 16 digits and
   // within its precision, is packed in one piece and shifted up to its column's width.
   if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
-    const std::uint64_t digits = (static_cast<std::uint64_t>(PackEightDigits(
-                                      static_cast<std::uint32_t>(magnitude / 100000000)))
-                                  << 32) |
-                                 PackEightDigits(static_cast<std::uint32_t>(magnitude % 100000000));
-    const std::uint64_t aligned = digits << (64 - 4 * precision);
+    std::uint64_t digits = PackEightDigits(static_cast<std::uint32_t>(magnitude % 100000000));
+    if (magnitude >= 100000000) {
+      digits |= static_cast<std::uint64_t>(
+                    PackEightDigits(static_cast<std::uint32_t>(magnitude / 100000000)))
+                << 32;
+    }
+    // The first eight bytes of the fraction, most significant first.
+    std::uint64_t leading = digits << (64 - 4 * precision);
+    if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
     bytes[0] = static_cast<std::uint8_t>(precision);
     bytes[1] = sign;
-    for (int i = 0; i < 8; ++i) bytes[2 + i] = static_cast<std::uint8_t>(aligned >> (56 - 8 * i));
-    std::memset(bytes + 10, 0, 8);
+    std::memcpy(bytes + 2, &leading, sizeof leading);
+    std::memset(bytes + 2 + sizeof leading, 0, sizeof(TBcd) - 2 - sizeof leading);
     return;
   }
   // A value wider than the column's precision keeps every digit rather than losing any. Only
