@@ -9,11 +9,19 @@
 namespace {
 
 template <typename T>
-T Read(const XSQLVAR& var) {
+T Read(const char* data) {
   T value;
-  std::memcpy(&value, var.sqldata, sizeof value);
+  std::memcpy(&value, data, sizeof value);
   return value;
 }
+
+template <typename T>
+T Read(const XSQLVAR& var) {
+  return Read<T>(var.sqldata);
+}
+
+// The null indicator of a column that cannot be null.
+constexpr short kNeverNull = 0;
 
 int SqlKind(const XSQLVAR& var) {
   return var.sqltype & ~1;
@@ -72,14 +80,6 @@ int DecimalPrecision(const XSQLVAR& var, const ColumnShape& shape) {
   return std::min(precision, kMaxBcdDigits);
 }
 
-// A decimal written straight into the caller's buffer.
-bool PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, int scale, int precision) {
-  if (sizeof(TBcd) > buffer.size) return false;
-  PackScaledBcd(integer, scale, precision, buffer.data);
-  buffer.length = sizeof(TBcd);
-  return true;
-}
-
 }  // namespace
 
 FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
@@ -99,7 +99,9 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                    .fixedText = SqlKind(var) == SQL_TEXT,
                    .precision = 0,
                    .scale = 0,
-                   .nullFlag = (var.sqltype & 1) ? var.sqlind : nullptr,
+                   .narrowBelow = 0,
+                   .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
+                   .data = var.sqldata,
                    .var = &var};
   switch (shape.type) {
     case SqlType::Blob:
@@ -135,6 +137,10 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                                        : RowRead::DecimalOfInt64;
       column.precision = static_cast<std::uint8_t>(DecimalPrecision(var, shape));
       column.scale = static_cast<std::uint8_t>(DecimalScale(var));
+      if (column.precision <= 16) {
+        column.narrowBelow = 1;
+        for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
+      }
       break;
     }
     case SqlType::Date:
@@ -547,19 +553,38 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   return kSqlSuccess;
 }
 
+bool FbCursor::PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column) {
+  if (sizeof(TBcd) > buffer.size) return false;
+  const std::uint64_t magnitude =
+      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+  if (magnitude < column.narrowBelow) {
+    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(column.scale | (integer < 0 ? 0x80 : 0)),
+                  column.precision, buffer.data);
+  } else {
+    PackScaledBcd(integer, column.scale, column.precision, buffer.data);
+  }
+  buffer.length = sizeof(TBcd);
+  return true;
+}
+
 SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
   if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
   if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
   if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
   const bool trim = statement_->Session().trimChar;
+  const RowColumn* const row = row_.data();
   for (std::uint16_t i = 0; i < count; ++i) {
     SQLColumnBuffer& buffer = columns[i];
-    const RowColumn& column = row_[i];
+    const RowColumn& column = row[i];
     if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
-    buffer.length = 0;
-    buffer.isNull = column.nullFlag != nullptr && *column.nullFlag < 0;
-    if (buffer.isNull) continue;
+    if (*column.nullFlag < 0) {
+      buffer.isNull = true;
+      buffer.length = 0;
+      continue;
+    }
+    buffer.isNull = false;
     const XSQLVAR& var = *column.var;
+    const char* const data = column.data;
     bool fits = true;
     switch (column.read) {
       case RowRead::Text:
@@ -569,40 +594,40 @@ SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
         fits = Put(buffer, Chars(var, false));
         break;
       case RowRead::Int16:
-        fits = Put(buffer, Read<std::int16_t>(var));
+        fits = Put(buffer, Read<std::int16_t>(data));
         break;
       case RowRead::Boolean:
-        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(var) != 0));
+        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
         break;
       case RowRead::Int32:
-        fits = Put(buffer, Read<std::int32_t>(var));
+        fits = Put(buffer, Read<std::int32_t>(data));
         break;
       case RowRead::Int64:
-        fits = Put(buffer, Read<std::int64_t>(var));
+        fits = Put(buffer, Read<std::int64_t>(data));
         break;
       case RowRead::Float:
-        fits = Put(buffer, double{Read<float>(var)});
+        fits = Put(buffer, double{Read<float>(data)});
         break;
       case RowRead::Double:
-        fits = Put(buffer, Read<double>(var));
+        fits = Put(buffer, Read<double>(data));
         break;
       case RowRead::DecimalOfInt16:
-        fits = PutDecimal(buffer, Read<std::int16_t>(var), column.scale, column.precision);
+        fits = PutDecimal(buffer, Read<std::int16_t>(data), column);
         break;
       case RowRead::DecimalOfInt32:
-        fits = PutDecimal(buffer, Read<std::int32_t>(var), column.scale, column.precision);
+        fits = PutDecimal(buffer, Read<std::int32_t>(data), column);
         break;
       case RowRead::DecimalOfInt64:
-        fits = PutDecimal(buffer, Read<std::int64_t>(var), column.scale, column.precision);
+        fits = PutDecimal(buffer, Read<std::int64_t>(data), column);
         break;
       case RowRead::Date:
-        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(var)));
+        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(data)));
         break;
       case RowRead::Time:
-        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(var)));
+        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
         break;
       case RowRead::Timestamp:
-        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(var)));
+        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
         break;
       case RowRead::Skip:
       case RowRead::Unreadable:

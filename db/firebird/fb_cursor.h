@@ -70,10 +70,15 @@ class FbCursor : public FbObject<ISQLCursor> {
     bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
     std::uint8_t precision;  // a decimal's, as getBcd answers it
     std::uint8_t scale;      // a decimal's
-    const short* nullFlag;   // null when the column cannot be null
+    // A decimal's magnitudes below this pack in one piece (PackNarrowBcd); 0: none do.
+    std::uint64_t narrowBelow;
+    const short* nullFlag;  // below 0 for a null; never so when the column cannot be null
+    const char* data;
     const XSQLVAR* var;
   };
   static RowColumn RowColumnOf(const XSQLVAR& var, const ColumnShape& shape);
+  // A decimal written straight into the caller's buffer; false when it does not fit.
+  static bool PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column);
 
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.

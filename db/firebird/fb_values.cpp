@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -120,47 +119,13 @@ constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
 
 }  // namespace
 
-namespace {
-
-// The packed digits of a number below 10^8, the most significant in the highest nibble: eight
-// digits in 32 bits by multiplying lanes of one word, without a loop or a division.
-inline std::uint32_t PackEightDigits(std::uint32_t value) {
-  // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
-  // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
-  const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
-  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
-  const std::uint64_t twos = (hundreds << 16) | (fours - hundreds * 100);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
-  // A pair below 100 packs as itself plus six for each ten; then the four bytes close up.
-  const std::uint64_t packed = twos + tens * 6;
-  const std::uint64_t joined = packed | (packed >> 8);
-  return static_cast<std::uint32_t>((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000));
-}
-
-}  // namespace
-
 void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  auto* bytes = static_cast<std::uint8_t*>(out);
   const std::uint8_t sign = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
-  // Every decimal of every fetched row comes here: the usual one, no wider than 16 digits and
-  // within its precision, is packed in one piece and shifted up to its column's width.
   if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
-    std::uint64_t digits = PackEightDigits(static_cast<std::uint32_t>(magnitude % 100000000));
-    if (magnitude >= 100000000) {
-      digits |= static_cast<std::uint64_t>(
-                    PackEightDigits(static_cast<std::uint32_t>(magnitude / 100000000)))
-                << 32;
-    }
-    // The first eight bytes of the fraction, most significant first.
-    std::uint64_t leading = digits << (64 - 4 * precision);
-    if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
-    bytes[0] = static_cast<std::uint8_t>(precision);
-    bytes[1] = sign;
-    std::memcpy(bytes + 2, &leading, sizeof leading);
-    std::memset(bytes + 2 + sizeof leading, 0, sizeof(TBcd) - 2 - sizeof leading);
+    PackNarrowBcd(magnitude, sign, precision, out);
     return;
   }
   // A value wider than the column's precision keeps every digit rather than losing any. Only
