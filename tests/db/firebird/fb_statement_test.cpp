@@ -206,6 +206,8 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
       {"C_NUM", SqlType::Bcd, Bytes(StrToBcd("-12345678901.2345", '.')), "-12345678901.2345/15,4"},
       {"C_NUM", SqlType::Bcd, Bytes(StrToBcd("0", '.')), "0/15,4"},
       {"C_DEC", SqlType::Bcd, Bytes(StrToBcd("-9999999.99", '.')), "-9999999.99/9,2"},
+      // Wider than declared, as the column's storage allows: every digit kept.
+      {"C_DEC", SqlType::Bcd, Bytes(StrToBcd("-21474836.48", '.')), "-21474836.48/10,2"},
       {"C_NUM", SqlType::Bcd, {}, "<null>", true},
       {"C_DATE", SqlType::Date, {}, "<null>", true},
       {"C_NUM", SqlType::Text, Text("19.5"), "19.5/15,4"},
