@@ -59,12 +59,14 @@ inline std::uint32_t PackEightDigits(std::uint32_t value) {
 // `signAndScale` is the decimal's second byte.
 inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, int precision,
                           void* out) {
-  std::uint64_t digits = PackEightDigits(static_cast<std::uint32_t>(magnitude % 100000000));
-  if (magnitude >= 100000000) {
-    digits |= static_cast<std::uint64_t>(
-                  PackEightDigits(static_cast<std::uint32_t>(magnitude / 100000000)))
-              << 32;
-  }
+  constexpr std::uint64_t kEightDigits = 100000000;
+  const std::uint64_t digits =
+      magnitude < kEightDigits
+          ? PackEightDigits(static_cast<std::uint32_t>(magnitude))
+          : (static_cast<std::uint64_t>(
+                 PackEightDigits(static_cast<std::uint32_t>(magnitude / kEightDigits)))
+             << 32) |
+                PackEightDigits(static_cast<std::uint32_t>(magnitude % kEightDigits));
   // The first eight bytes of the fraction, most significant first.
   std::uint64_t leading = digits << (64 - 4 * precision);
   if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
