@@ -23,8 +23,7 @@ void TDataSet::Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet) {
   if (event) event(dataSet);
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (data_sources_.empty()) return;  // a provider's dataset scrolls through every row unheard
+void TDataSet::TellDataSources(TDataEvent event, TField* field) {
   // A source may be detached while an earlier one hears the event.
   for (TDataSource* source : std::vector<TDataSource*>(data_sources_)) {
     if (std::find(data_sources_.begin(), data_sources_.end(), source) != data_sources_.end()) {
@@ -198,7 +197,7 @@ void TDataSet::First() {
   DataEvent(TDataEvent::deDataSetScroll);
 }
 
-bool TDataSet::StepForward() {
+inline bool TDataSet::StepForward() {
   if (eof_) return false;
   bof_ = false;
   if (InternalNext() == TGetResult::grOK) return true;
@@ -291,7 +290,7 @@ void TDataSet::RunProtected(const std::function<void()>& step, const TDataSetErr
   }
 }
 
-void TDataSet::CheckBrowseMode() {
+void TDataSet::EndEditing() {
   CheckActive();
   if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
   DataEvent(TDataEvent::deUpdateRecord);

@@ -141,7 +141,10 @@ class TDataSet : public TComponent {
   // dataset" when there is none; "Cannot modify a read-only dataset" unless CanModify().
   void Delete();
   // Posts a pending edit, or cancels it when nothing was changed. REQUIRES: Active().
-  void CheckBrowseMode();
+  void CheckBrowseMode() {
+    // Every move of every row asks; browsing needs nothing more.
+    if (state_ != TDataSetState::dsBrowse) EndEditing();
+  }
 
   TFieldDefs& FieldDefs() noexcept { return field_defs_; }
   const TFieldDefs& FieldDefs() const noexcept { return field_defs_; }
@@ -251,7 +254,10 @@ class TDataSet : public TComponent {
   }
   void SetModified(bool on) noexcept { modified_ = on; }
   // Tells the data sources.
-  void DataEvent(TDataEvent event, TField* field = nullptr);
+  void DataEvent(TDataEvent event, TField* field = nullptr) {
+    // A provider's dataset scrolls through every row unheard.
+    if (!data_sources_.empty()) TellDataSources(event, field);
+  }
 
  private:
   friend class TField;
@@ -261,6 +267,9 @@ class TDataSet : public TComponent {
   void WriteField(TField& field, const void* data, std::uint32_t size);
   void DestroyDefaultFields();
   void StartInsert(bool append);
+  // As CheckBrowseMode, in any state.
+  void EndEditing();
+  void TellDataSources(TDataEvent event, TField* field);
   // One step without posting or telling anyone; false when there was no record to step to.
   bool StepForward();
   bool StepBackward();

@@ -9,11 +9,19 @@
 namespace {
 
 template <typename T>
-T Read(const XSQLVAR& var) {
+T Read(const char* data) {
   T value;
-  std::memcpy(&value, var.sqldata, sizeof value);
+  std::memcpy(&value, data, sizeof value);
   return value;
 }
+
+template <typename T>
+T Read(const XSQLVAR& var) {
+  return Read<T>(var.sqldata);
+}
+
+// The null indicator of a column that cannot be null.
+constexpr short kNeverNull = 0;
 
 int SqlKind(const XSQLVAR& var) {
   return var.sqltype & ~1;
@@ -60,13 +68,95 @@ bool Put(SQLColumnBuffer& buffer, const T& value) {
   return true;
 }
 
+// The decimals of an integer column read as a decimal.
+int DecimalScale(const XSQLVAR& var) {
+  return var.sqlscale < 0 ? -var.sqlscale : 0;
+}
+
+// The precision getBcd answers for an integer column: a decimal's own, any other integer's widest.
+int DecimalPrecision(const XSQLVAR& var, const ColumnShape& shape) {
+  const int precision =
+      std::max<int>(shape.type == SqlType::Bcd ? shape.precision : 19, DecimalScale(var));
+  return std::min(precision, kMaxBcdDigits);
+}
+
 }  // namespace
 
 FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
     : statement_(std::move(statement)),
       generation_(statement_->generation),
       state_(State::BeforeFirst),
-      singleRow_(singleRow) {}
+      singleRow_(singleRow) {
+  const std::vector<ColumnShape>& shapes = statement_->shapes;
+  row_.reserve(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    row_.push_back(RowColumnOf(statement_->out.Var(static_cast<int>(i)), shapes[i]));
+  }
+}
+
+FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape& shape) {
+  RowColumn column{.read = RowRead::Unreadable,
+                   .fixedText = SqlKind(var) == SQL_TEXT,
+                   .precision = 0,
+                   .scale = 0,
+                   .narrowBelow = 0,
+                   .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
+                   .data = var.sqldata,
+                   .var = &var};
+  switch (shape.type) {
+    case SqlType::Blob:
+      column.read = RowRead::Skip;
+      break;
+    case SqlType::Text:
+      column.read = RowRead::Text;
+      break;
+    case SqlType::Bytes:
+    case SqlType::VarBytes:
+      column.read = RowRead::Bytes;
+      break;
+    case SqlType::Int16:
+      column.read = RowRead::Int16;
+      break;
+    case SqlType::Boolean:
+      column.read = RowRead::Boolean;
+      break;
+    case SqlType::Int32:
+      column.read = RowRead::Int32;
+      break;
+    case SqlType::Int64:
+      column.read = RowRead::Int64;
+      break;
+    case SqlType::Float:
+      column.read = SqlKind(var) == SQL_FLOAT ? RowRead::Float : RowRead::Double;
+      break;
+    case SqlType::Bcd:
+    case SqlType::FmtBcd: {
+      const int kind = SqlKind(var);
+      column.read = kind == SQL_SHORT  ? RowRead::DecimalOfInt16
+                    : kind == SQL_LONG ? RowRead::DecimalOfInt32
+                                       : RowRead::DecimalOfInt64;
+      column.precision = static_cast<std::uint8_t>(DecimalPrecision(var, shape));
+      column.scale = static_cast<std::uint8_t>(DecimalScale(var));
+      if (column.precision <= 16) {
+        column.narrowBelow = 1;
+        for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
+      }
+      break;
+    }
+    case SqlType::Date:
+      column.read = RowRead::Date;
+      break;
+    case SqlType::Time:
+      column.read = RowRead::Time;
+      break;
+    case SqlType::Timestamp:
+      column.read = RowRead::Timestamp;
+      break;
+    default:
+      break;
+  }
+  return column;
+}
 
 FbCursor::~FbCursor() {
   if (Current()) {
@@ -179,6 +269,11 @@ SQLResult FbCursor::next() {
     state_ = State::OnRow;
     return kSqlSuccess;
   }
+  return FetchEnded(fetched, status);
+}
+
+SQLResult FbCursor::FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status) {
+  FbStatement& st = *statement_;
   state_ = State::AtEnd;
   std::string error;
   if (fetched == 100) {
@@ -326,9 +421,7 @@ SQLResult FbCursor::getBcd(std::uint16_t column, TBcd& value, bool& isNull) {
 }
 
 TBcd FbCursor::BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer) {
-  const int scale = var.sqlscale < 0 ? -var.sqlscale : 0;
-  const int precision = std::max<int>(shape.type == SqlType::Bcd ? shape.precision : 19, scale);
-  return ScaledToBcd(integer, scale, std::min(precision, kMaxBcdDigits));
+  return ScaledToBcd(integer, DecimalScale(var), DecimalPrecision(var, shape));
 }
 
 SQLResult FbCursor::getDate(std::uint16_t column, std::int32_t& value, bool& isNull) {
@@ -460,63 +553,84 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   return kSqlSuccess;
 }
 
+bool FbCursor::PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column) {
+  if (sizeof(TBcd) > buffer.size) return false;
+  const std::uint64_t magnitude =
+      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+  if (magnitude < column.narrowBelow) {
+    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(column.scale | (integer < 0 ? 0x80 : 0)),
+                  column.precision, buffer.data);
+  } else {
+    PackScaledBcd(integer, column.scale, column.precision, buffer.data);
+  }
+  buffer.length = sizeof(TBcd);
+  return true;
+}
+
 SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
   if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
   if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
-  const std::vector<ColumnShape>& shapes = statement_->shapes;
-  if (count != shapes.size()) return Fail(kSqlOutOfRange, "Column count out of range");
+  if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
   const bool trim = statement_->Session().trimChar;
+  const RowColumn* const row = row_.data();
   for (std::uint16_t i = 0; i < count; ++i) {
     SQLColumnBuffer& buffer = columns[i];
-    const ColumnShape& shape = shapes[i];
-    if (buffer.data == nullptr || shape.type == SqlType::Blob) continue;
-    const XSQLVAR& var = statement_->out.Var(i);
-    buffer.length = 0;
-    buffer.isNull = (var.sqltype & 1) && *var.sqlind < 0;
-    if (buffer.isNull) continue;
+    const RowColumn& column = row[i];
+    if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
+    if (*column.nullFlag < 0) {
+      buffer.isNull = true;
+      buffer.length = 0;
+      continue;
+    }
+    buffer.isNull = false;
+    const XSQLVAR& var = *column.var;
+    const char* const data = column.data;
     bool fits = true;
-    // Each column is read as its described type, which fixes the client's type it comes in.
-    switch (shape.type) {
-      case SqlType::Text:
-        fits = Put(buffer, Chars(var, trim && SqlKind(var) == SQL_TEXT));
+    switch (column.read) {
+      case RowRead::Text:
+        fits = Put(buffer, Chars(var, trim && column.fixedText));
         break;
-      case SqlType::Bytes:
-      case SqlType::VarBytes:
+      case RowRead::Bytes:
         fits = Put(buffer, Chars(var, false));
         break;
-      case SqlType::Int16:
-        fits = Put(buffer, Read<std::int16_t>(var));
+      case RowRead::Int16:
+        fits = Put(buffer, Read<std::int16_t>(data));
         break;
-      case SqlType::Boolean:
-        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(var) != 0));
+      case RowRead::Boolean:
+        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
         break;
-      case SqlType::Int32:
-        fits = Put(buffer, Read<std::int32_t>(var));
+      case RowRead::Int32:
+        fits = Put(buffer, Read<std::int32_t>(data));
         break;
-      case SqlType::Int64:
-        fits = Put(buffer, Read<std::int64_t>(var));
+      case RowRead::Int64:
+        fits = Put(buffer, Read<std::int64_t>(data));
         break;
-      case SqlType::Float:
-        fits =
-            Put(buffer, SqlKind(var) == SQL_FLOAT ? double{Read<float>(var)} : Read<double>(var));
+      case RowRead::Float:
+        fits = Put(buffer, double{Read<float>(data)});
         break;
-      case SqlType::Bcd:
-      case SqlType::FmtBcd: {
-        std::int64_t integer = 0;
-        IntegerOf(var, integer);
-        fits = Put(buffer, BcdOf(var, shape, integer));
+      case RowRead::Double:
+        fits = Put(buffer, Read<double>(data));
         break;
-      }
-      case SqlType::Date:
-        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(var)));
+      case RowRead::DecimalOfInt16:
+        fits = PutDecimal(buffer, Read<std::int16_t>(data), column);
         break;
-      case SqlType::Time:
-        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(var)));
+      case RowRead::DecimalOfInt32:
+        fits = PutDecimal(buffer, Read<std::int32_t>(data), column);
         break;
-      case SqlType::Timestamp:
-        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(var)));
+      case RowRead::DecimalOfInt64:
+        fits = PutDecimal(buffer, Read<std::int64_t>(data), column);
         break;
-      default:
+      case RowRead::Date:
+        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(data)));
+        break;
+      case RowRead::Time:
+        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
+        break;
+      case RowRead::Timestamp:
+        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
+        break;
+      case RowRead::Skip:
+      case RowRead::Unreadable:
         return Fail(kSqlInvalidFieldType, "Column type cannot be read");
     }
     if (!fits) return Fail(kSqlInvalidLength, "Buffer too small for the column's value");

@@ -45,6 +45,41 @@ class FbCursor : public FbObject<ISQLCursor> {
  private:
   enum class State { BeforeFirst, OnRow, AtEnd };
 
+  // How getRow reads a column: chosen once from its description, so that a row pays only for
+  // copying and converting its values.
+  enum class RowRead : std::uint8_t {
+    Skip,  // a blob: read on its own
+    Text,
+    Bytes,
+    Int16,
+    Boolean,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    DecimalOfInt16,
+    DecimalOfInt32,
+    DecimalOfInt64,
+    Date,
+    Time,
+    Timestamp,
+    Unreadable,
+  };
+  struct RowColumn {
+    RowRead read;
+    bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
+    std::uint8_t precision;  // a decimal's, as getBcd answers it
+    std::uint8_t scale;      // a decimal's
+    // A decimal's magnitudes below this pack in one piece (PackNarrowBcd); 0: none do.
+    std::uint64_t narrowBelow;
+    const short* nullFlag;  // below 0 for a null; never so when the column cannot be null
+    const char* data;
+    const XSQLVAR* var;
+  };
+  static RowColumn RowColumnOf(const XSQLVAR& var, const ColumnShape& shape);
+  // A decimal written straight into the caller's buffer; false when it does not fit.
+  static bool PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column);
+
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
   const XSQLVAR* Column(std::uint16_t column, SQLResult& result);
@@ -55,11 +90,15 @@ class FbCursor : public FbObject<ISQLCursor> {
   // The decimal value of a scaled integer column, as getBcd answers it.
   static TBcd BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer);
   SQLResult ReadBlob(std::uint16_t column, const XSQLVAR& var);
+  // The rows ran out (`fetched` 100) or the fetch failed: the statement is finished either way.
+  // Kept apart from next(), whose every call but the last reads a row.
+  [[gnu::noinline]] SQLResult FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status);
 
   std::shared_ptr<FbStatement> statement_;
   int generation_;
   State state_;
   bool singleRow_;
+  std::vector<RowColumn> row_;
   // The last blob read, kept so that a size query and a read of the same value fetch it once.
   int blobColumn_ = -1;
   std::vector<std::uint8_t> blob_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -118,10 +119,15 @@ constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
 
 }  // namespace
 
-TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
+void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::uint8_t sign = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
+  if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
+    PackNarrowBcd(magnitude, sign, precision, out);
+    return;
+  }
   // A value wider than the column's precision keeps every digit rather than losing any. Only
   // such a value needs its digits counted.
   int total = precision;
@@ -131,9 +137,8 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
   }
   TBcd bcd;
   bcd.Precision = static_cast<std::uint8_t>(total);
-  bcd.SignSpecialPlaces = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
-  // Digits from the least significant nibble up; the leading ones stay zero. This runs for every
-  // decimal of every fetched row, so it writes two digits a byte where the nibbles pair up.
+  bcd.SignSpecialPlaces = sign;
+  // Digits from the least significant nibble up; the leading ones stay zero.
   int position = total - 1;
   if (position % 2 == 0 && magnitude != 0) {
     bcd.Fraction[position / 2] = static_cast<std::uint8_t>((magnitude % 10) << 4);
@@ -144,6 +149,12 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
     bcd.Fraction[position / 2] = kPackedPairs[magnitude % 100];
     magnitude /= 100;
   }
+  std::memcpy(out, &bcd, sizeof bcd);
+}
+
+TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
+  TBcd bcd;
+  PackScaledBcd(value, scale, precision, &bcd);
   return bcd;
 }
 

@@ -6,7 +6,9 @@
 
 #include <ibase.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,46 @@ bool SqlToIscTimestamp(const SQLTimeStamp& stamp, ISC_TIMESTAMP& out);
 // may hold more than it declares) gets the precision of its digits. REQUIRES: 0 <= scale <= 18,
 // scale <= precision <= 32.
 TBcd ScaledToBcd(std::int64_t value, int scale, int precision);
+// As ScaledToBcd, written to the sizeof(TBcd) bytes at `out`.
+void PackScaledBcd(std::int64_t value, int scale, int precision, void* out);
+
+// The packed digits of a number below 10^8, the most significant in the highest nibble: eight
+// digits in 32 bits by multiplying lanes of one word, without a loop or a division.
+inline std::uint32_t PackEightDigits(std::uint32_t value) {
+  // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
+  // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
+  const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
+  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
+  const std::uint64_t twos = (hundreds << 16) | (fours - hundreds * 100);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
+  // A pair below 100 packs as itself plus six for each ten; then the four bytes close up.
+  const std::uint64_t packed = twos + tens * 6;
+  const std::uint64_t joined = packed | (packed >> 8);
+  return static_cast<std::uint32_t>((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000));
+}
+
+// PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
+// 10^precision, 1 <= precision <= 16, packed in one piece and shifted up to the column's width.
+// `signAndScale` is the decimal's second byte.
+inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, int precision,
+                          void* out) {
+  constexpr std::uint64_t kEightDigits = 100000000;
+  const std::uint64_t digits =
+      magnitude < kEightDigits
+          ? PackEightDigits(static_cast<std::uint32_t>(magnitude))
+          : (static_cast<std::uint64_t>(
+                 PackEightDigits(static_cast<std::uint32_t>(magnitude / kEightDigits)))
+             << 32) |
+                PackEightDigits(static_cast<std::uint32_t>(magnitude % kEightDigits));
+  // The first eight bytes of the fraction, most significant first.
+  std::uint64_t leading = digits << (64 - 4 * precision);
+  if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
+  auto* bytes = static_cast<std::uint8_t*>(out);
+  bytes[0] = static_cast<std::uint8_t>(precision);
+  bytes[1] = signAndScale;
+  std::memcpy(bytes + 2, &leading, sizeof leading);
+  std::memset(bytes + 2 + sizeof leading, 0, sizeof(TBcd) - 2 - sizeof leading);
+}
 // The packed decimal as an integer scaled by 10^scale, rounding extra decimals halves away from
 // zero. False when it does not fit 64 bits.
 bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out);

@@ -186,9 +186,12 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
   };
   const Case cases[] = {
       {"C_SMALL", SqlType::Int16, Bytes<std::int16_t>(-32768), "-32768"},
+      {"C_SMALL", SqlType::Int16, Bytes<std::int16_t>(32767), "32767"},
       {"C_INT", SqlType::Int32, Bytes<std::int32_t>(2147483647), "2147483647"},
+      {"C_INT", SqlType::Int32, Bytes<std::int32_t>(-2147483647 - 1), "-2147483648"},
       {"C_BIG", SqlType::Int64, Bytes<std::int64_t>(-9223372036854775807LL),
        "-9223372036854775807"},
+      {"C_BIG", SqlType::Int64, Bytes<std::int64_t>(9223372036854775807LL), "9223372036854775807"},
       {"C_DBL", SqlType::Float, Bytes(0.1), "0.1"},
       {"C_NUM", SqlType::FmtBcd, Bytes(StrToBcd("12345678901.2345", '.')), "12345678901.2345/15,4"},
       {"C_NUM", SqlType::Bcd, Bytes(StrToBcd("0.8", '.')), "0.8/15,4"},
@@ -198,6 +201,15 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
       {"C_DEC", SqlType::Bcd, Bytes(StrToBcd("1234567.125", '.')), "1234567.13/9,2"},
       {"C_NUM18", SqlType::Bcd, Bytes(StrToBcd("99999999999999.9999", '.')),
        "99999999999999.9999/18,4"},
+      {"C_NUM18", SqlType::Bcd, Bytes(StrToBcd("-99999999999999.9999", '.')),
+       "-99999999999999.9999/18,4"},
+      {"C_NUM", SqlType::Bcd, Bytes(StrToBcd("-12345678901.2345", '.')), "-12345678901.2345/15,4"},
+      {"C_NUM", SqlType::Bcd, Bytes(StrToBcd("0", '.')), "0/15,4"},
+      {"C_DEC", SqlType::Bcd, Bytes(StrToBcd("-9999999.99", '.')), "-9999999.99/9,2"},
+      // Wider than declared, as the column's storage allows: every digit kept.
+      {"C_DEC", SqlType::Bcd, Bytes(StrToBcd("-21474836.48", '.')), "-21474836.48/10,2"},
+      {"C_NUM", SqlType::Bcd, {}, "<null>", true},
+      {"C_DATE", SqlType::Date, {}, "<null>", true},
       {"C_NUM", SqlType::Text, Text("19.5"), "19.5/15,4"},
       {"C_INT", SqlType::Text, Text("42"), "42"},
       {"C_DATE", SqlType::Date, Bytes(day), "day " + std::to_string(day)},
@@ -253,6 +265,57 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
               std::vector<std::string>{type == SqlType::Blob ? "<not read>" : c.expected});
     EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
   }
+}
+
+// One cursor's whole-row reads follow its rows: a null after a value and a value after a null
+// come out as each row holds them, the same as the getters answer.
+TEST_F(FirebirdStatement, WholeRowReadsOfOneCursorFollowEachRow) {
+  const char* rows[] = {
+      "insert into TIPOS (ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE) values "
+      "(1, -32768, 2147483647, -0.0001, 1234567.12, -99999999999999.9999, '2023-03-30')",
+      "insert into TIPOS (ID) values (2)",
+      "insert into TIPOS (ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE) values "
+      "(3, 0, -2147483648, 99999999999.9999, -21474836.48, 0, '0001-01-01')",
+  };
+  for (const char* sql : rows) Exec(Conn(), sql);
+  std::unique_ptr<ISQLCommand> select;
+  ASSERT_EQ(Conn().getSQLCommand(select), kSqlSuccess);
+  ASSERT_EQ(select->prepare("select ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE from TIPOS "
+                            "order by ID",
+                            0),
+            kSqlSuccess);
+  std::unique_ptr<ISQLCursor> cursor;
+  ASSERT_EQ(select->execute(cursor), kSqlSuccess) << ErrorText(*select);
+  const std::vector<std::string> expected[] = {
+      {"1", "-32768", "2147483647", "-0.0001/15,4", "1234567.12/9,2", "-99999999999999.9999/18,4",
+       "day " + std::to_string(DayNumberFromCivil(2023, 3, 30))},
+      {"2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"},
+      {"3", "0", "-2147483648", "99999999999.9999/15,4", "-21474836.48/10,2", "0/18,4", "day 1"},
+  };
+  // The same buffers for every row, as the connection layer keeps them.
+  const std::uint16_t count = 7;
+  std::vector<std::string> storage(count, std::string(sizeof(TBcd), '\0'));
+  std::vector<SQLColumnBuffer> buffers(count);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    buffers[i] = {.data = storage[i].data(), .size = static_cast<std::uint32_t>(sizeof(TBcd))};
+  }
+  for (const auto& row : expected) {
+    SCOPED_TRACE(row[0]);
+    ASSERT_EQ(cursor->next(), kSqlSuccess);
+    ASSERT_EQ(cursor->getRow(buffers.data(), count), kSqlSuccess) << ErrorText(*cursor);
+    std::vector<std::string> byGetter, byRow;
+    for (std::uint16_t i = 0; i < count; ++i) {
+      byGetter.push_back(ReadBack(*cursor, i + 1));
+      SqlType type;
+      SqlSubType subType;
+      ASSERT_EQ(cursor->getColumnType(i + 1, type, subType), kSqlSuccess);
+      byRow.push_back(buffers[i].isNull ? "<null>"
+                                        : Render(type, storage[i].substr(0, buffers[i].length)));
+    }
+    EXPECT_EQ(byGetter, row);
+    EXPECT_EQ(byRow, row);
+  }
+  EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
 }
 
 TEST_F(FirebirdStatement, InvalidParameterValuesAreRefusedBeforeTheServerSeesThem) {

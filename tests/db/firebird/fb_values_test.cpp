@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -101,6 +102,47 @@ TEST(FbValues, ScaledIntegersAndPackedDecimalsConvertExactly) {
     std::int64_t back = 0;
     ASSERT_TRUE(BcdToScaled(bcd, c.scale, back));
     EXPECT_EQ(back, c.scaled);
+  }
+}
+
+// Every digit of a scaled integer lands in its own nibble, right-aligned to the precision, the
+// nibbles past it zero: the bytes a field keeps, whatever the width of the value.
+TEST(FbValues, PackedDigitsSitAtTheirColumnsWidth) {
+  const std::int64_t values[] = {0,
+                                 1,
+                                 -7,
+                                 90,
+                                 8000,
+                                 12345678,
+                                 -99999999,
+                                 100000000,
+                                 -1234567890123456,
+                                 9999999999999999,
+                                 10000000000000000,
+                                 std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::int64_t>::min()};
+  for (const std::int64_t value : values) {
+    const std::string magnitude =
+        value < 0 ? std::to_string(value).substr(1) : std::to_string(value);
+    for (int precision = 1; precision <= kMaxBcdDigits; ++precision) {
+      const int scale = std::min(precision, 4);
+      SCOPED_TRACE(testing::Message() << value << " at " << precision << "," << scale);
+      const TBcd bcd = ScaledToBcd(value, scale, precision);
+      // Leading zeros up to the precision, or every digit when the value is wider.
+      const std::string digits =
+          std::string(std::max<int>(precision - static_cast<int>(magnitude.size()), 0), '0') +
+          magnitude;
+      EXPECT_EQ(BcdPrecision(bcd), static_cast<int>(digits.size()));
+      EXPECT_EQ(bcd.SignSpecialPlaces, scale | (value < 0 ? 0x80 : 0));
+      for (int nibble = 0; nibble < 2 * static_cast<int>(sizeof bcd.Fraction); ++nibble) {
+        const int byte = bcd.Fraction[nibble / 2];
+        const int digit = nibble % 2 == 0 ? byte >> 4 : byte & 0x0F;
+        const int expected = nibble < static_cast<int>(digits.size())
+                                 ? digits[static_cast<std::size_t>(nibble)] - '0'
+                                 : 0;
+        ASSERT_EQ(digit, expected) << "nibble " << nibble;
+      }
+    }
   }
 }
 
