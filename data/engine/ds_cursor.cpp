@@ -11,7 +11,8 @@ namespace {
 // One row of a dataset as filters and predicates see it.
 class RowRef final : public DSRowView {
  public:
-  RowRef(const DSDataset& ds, DSBookmark id) : ds_(ds), id_(id), slot_(ds.CurrentSlot(id)) {}
+  RowRef(const DSDataset& ds, DSBookmark id, const std::uint8_t* slot)
+      : ds_(ds), id_(id), slot_(slot) {}
   std::uint16_t FieldCount() const override { return ds_.layout()->count(); }
   DSValueView Field(std::uint16_t fieldNo) const override {
     if (fieldNo < 1 || fieldNo > FieldCount()) return DSValueView{};
@@ -48,10 +49,11 @@ class DSCursor final : public IDSCursor {
       if (!Sync() && n > 0) --i;
     }
     const int step = n > 0 ? 1 : -1;
+    DSDataset::SlotFinder slots(ds_);
     for (std::int64_t left = n > 0 ? n : -std::int64_t{n}; left > 0; --left) {
       do {
         i += step;
-      } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i)));
+      } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
       if (i < 0) {
         at_ = At::kBof;
         return kDSBof;
@@ -112,15 +114,17 @@ class DSCursor final : public IDSCursor {
   DSStatus GetRecordNumber(std::uint32_t& out) const override {
     if (!OnRow()) return NoRow();
     std::uint32_t n = 1;
-    for (std::size_t i = 0; i < pos_; ++i) n += Visible(i) ? 1 : 0;
+    DSDataset::SlotFinder slots(ds_);
+    for (std::size_t i = 0; i < pos_; ++i) n += Visible(i, slots) ? 1 : 0;
     out = n;
     return kDSOk;
   }
 
   DSStatus MoveToRecordNumber(std::uint32_t recordNo) override {
     std::uint32_t n = 0;
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = 0; recordNo > 0 && i < ds_.order().size(); ++i) {
-      if (Visible(i) && ++n == recordNo) {
+      if (Visible(i, slots) && ++n == recordNo) {
         SetRow(i);
         return kDSOk;
       }
@@ -134,7 +138,8 @@ class DSCursor final : public IDSCursor {
       return kDSOk;
     }
     std::uint32_t n = 0;
-    for (std::size_t i = 0; i < ds_.order().size(); ++i) n += Visible(i) ? 1 : 0;
+    DSDataset::SlotFinder slots(ds_);
+    for (std::size_t i = 0; i < ds_.order().size(); ++i) n += Visible(i, slots) ? 1 : 0;
     out = n;
     return kDSOk;
   }
@@ -206,8 +211,10 @@ class DSCursor final : public IDSCursor {
 
   DSStatus FindFirst(const DSRowPredicate& test) override {
     if (!test) return ds_.Fail(kDSBadFilter, "empty search");
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = 0; i < ds_.order().size(); ++i) {
-      if (Visible(i) && test(RowRef(ds_, ds_.order()[i]))) {
+      const DSBookmark id = ds_.order()[i];
+      if (Visible(i, slots) && test(RowRef(ds_, id, ds_.CurrentSlot(id, slots)))) {
         SetRow(i);
         return kDSOk;
       }
@@ -253,20 +260,26 @@ class DSCursor final : public IDSCursor {
   // becomes current, else the last visible one before pos_, else the cursor goes to Eof.
   void MoveOffHiddenRow(std::size_t next) {
     const std::size_t size = ds_.order().size();
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = next; i < size; ++i) {
-      if (Visible(i)) return SetRow(i);
+      if (Visible(i, slots)) return SetRow(i);
     }
     for (std::size_t i = std::min(pos_, size); i-- > 0;) {
-      if (Visible(i)) return SetRow(i);
+      if (Visible(i, slots)) return SetRow(i);
     }
     at_ = At::kEof;
   }
 
   bool Visible(std::size_t pos) const {
+    DSDataset::SlotFinder slots(ds_);
+    return Visible(pos, slots);
+  }
+  // A walk over many rows passes one finder, which keeps their packet at hand.
+  bool Visible(std::size_t pos, DSDataset::SlotFinder& slots) const {
     const DSBookmark id = ds_.order()[pos];
     if (ds_.IsDeleted(id)) return false;
     if (filters_.empty()) return true;
-    const RowRef row(ds_, id);
+    const RowRef row(ds_, id, ds_.CurrentSlot(id, slots));
     for (const auto& f : filters_) {
       if (!f.second(row)) return false;
     }

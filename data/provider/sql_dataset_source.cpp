@@ -122,16 +122,21 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     PutFieldValues(writer);
     return;
   }
-  const int columns = static_cast<int>(row->size());
-  for (std::size_t i = 0; i < rowIndex_.size(); ++i) {
-    const int at = rowIndex_[i];
-    engine::DSFieldBytes& v = values_[i];
-    v.isNull = at < 0 || at >= columns || row->IsNull(static_cast<std::size_t>(at));
-    if (v.isNull) continue;
-    v.data = row->Data(static_cast<std::size_t>(at));
-    v.size = row->Size(static_cast<std::size_t>(at));
+  // Plain pointers and one unsigned test per column: the vectors' own members would be read
+  // again after every store into the values.
+  const std::size_t columns = row->size();
+  const std::size_t n = rowIndex_.size();
+  const int* index = rowIndex_.data();
+  engine::DSFieldBytes* values = values_.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(index[i]);  // -1 lands past every row's end
+    if (at >= columns || row->IsNull(at)) {
+      values[i].isNull = true;
+      continue;
+    }
+    values[i] = {row->Data(at), row->Size(at), false};
   }
-  const engine::DSStatus s = writer.PutValues(values_);
+  const engine::DSStatus s = writer.PutValues({values, n});
   if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
 }
 
