@@ -132,6 +132,47 @@ TEST(DamagedPacket, BadRowContentIsRefused) {
   }
 }
 
+// Rows of fixed-size values only, whose plain rows are cleared by their attribute and blank
+// bytes: a fault in a later row or in the second blank byte is still found, and named.
+TEST(DamagedPacket, FixedSizeRowsAreCheckedToTheLast) {
+  std::vector<DSColumn> cols;
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+    cols.push_back({name, DSType::kInteger, 4, 0, {}});
+  }
+  const Row row = {I32(1), kNull, I32(3), I32(4), kNull, I32(6)};
+  const DSPacket packet = WritePacket(cols, {row, row, row});
+  const std::vector<std::uint8_t> valid(packet.data(), packet.data() + packet.size());
+  const std::uint32_t width = valid[20] | valid[21] << 8;
+  const std::size_t row3 = valid.size() - 4 - width;
+  struct Case {
+    const char* name;
+    std::size_t at;  // byte of the third row
+    std::uint8_t value;
+    const char* reason;  // null: the packet is sound
+  };
+  const std::vector<Case> cases = {
+      {"unknown attribute", 0, 1, "row 3: unknown row attribute"},
+      {"blank 3 in the second byte", 2, 0x03, "row 3: invalid blank indicator in column 'E'"},
+      {"unchanged in an unchanged row", 2, 0x02, "row 3: invalid blank indicator in column 'E'"},
+      {"inserted row", 0, kRowInserted, nullptr},
+      {"unchanged in a modified row", 0, kRowModified, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = valid;
+    bytes[row3 + c.at] = c.value;
+    if (c.at == 0 && c.value == kRowModified) bytes[row3 + 2] = 0x02;
+    auto ds = CreateDSBase();
+    const DSStatus s = ds->AppendPacket(DSPacket::FromBytes(bytes), true);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(s, kDSOk) << ds->ErrorText(s);
+      continue;
+    }
+    ASSERT_EQ(s, kDSBadPacket);
+    EXPECT_NE(ds->ErrorText(s).find(c.reason), std::string::npos) << ds->ErrorText(s);
+  }
+}
+
 TEST(DamagedPacket, RefusalKeepsRowsAlreadyHeld) {
   auto ds = LoadDataset(WritePacket(SmallColumns(), {SmallRow(1, "a", 1)}));
   std::vector<std::uint8_t> bad = ValidBytes();
