@@ -194,15 +194,23 @@ class DSCursor final : public IDSCursor {
 
   DSStatus AddFilter(DSRowPredicate filter, DSFilterId& id) override {
     if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
-    id = nextFilterId_++;
-    filters_.emplace_back(id, std::move(filter));
-    at_ = At::kBof;
-    return kDSOk;
+    Filter f;
+    f.row = std::move(filter);
+    return Add(std::move(f), id);
   }
+
+  DSStatus AddSlotFilter(DSSlotPredicate filter, DSFilterId& id) override {
+    if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
+    Filter f;
+    f.slot = std::move(filter);
+    return Add(std::move(f), id);
+  }
+
+  const std::shared_ptr<const RowLayout>& Layout() const override { return ds_.layout(); }
 
   DSStatus DropFilter(DSFilterId id) override {
     const auto it = std::find_if(filters_.begin(), filters_.end(),
-                                 [id](const auto& f) { return f.first == id; });
+                                 [id](const Filter& f) { return f.id == id; });
     if (it == filters_.end()) return ds_.Fail(kDSBadFilter, "unknown filter");
     filters_.erase(it);
     at_ = At::kBof;
@@ -224,6 +232,19 @@ class DSCursor final : public IDSCursor {
 
  private:
   enum class At { kBof, kRow, kEof };
+  // A filter tests either a row view or, cheaper, the row's slot.
+  struct Filter {
+    DSFilterId id = 0;
+    DSRowPredicate row;
+    DSSlotPredicate slot;
+  };
+
+  DSStatus Add(Filter filter, DSFilterId& id) {
+    filter.id = id = nextFilterId_++;
+    filters_.push_back(std::move(filter));
+    at_ = At::kBof;
+    return kDSOk;
+  }
 
   void SetRow(std::size_t pos) {
     at_ = At::kRow;
@@ -279,9 +300,9 @@ class DSCursor final : public IDSCursor {
     const DSBookmark id = ds_.order()[pos];
     if (ds_.IsDeleted(id)) return false;
     if (filters_.empty()) return true;
-    const RowRef row(ds_, id, ds_.CurrentSlot(id, slots));
-    for (const auto& f : filters_) {
-      if (!f.second(row)) return false;
+    const std::uint8_t* slot = ds_.CurrentSlot(id, slots);
+    for (const Filter& f : filters_) {
+      if (f.slot ? !f.slot(slot) : !f.row(RowRef(ds_, id, slot))) return false;
     }
     return true;
   }
@@ -301,7 +322,7 @@ class DSCursor final : public IDSCursor {
   DSBookmark id_ = 0;
   mutable std::size_t pos_ = 0;
   mutable std::uint64_t version_;
-  std::vector<std::pair<DSFilterId, DSRowPredicate>> filters_;
+  std::vector<Filter> filters_;
   DSFilterId nextFilterId_ = 1;
 };
 

@@ -118,16 +118,13 @@ const std::uint8_t* DSDataset::CurrentSlot(DSBookmark id) const {
   return CurrentSlot(id, originals);
 }
 
-const std::uint8_t* DSDataset::CurrentSlot(DSBookmark id, SlotFinder& originals) const {
-  if (!changes_.empty()) {
-    auto it = changes_.find(id);
-    if (it != changes_.end() && it->second.current) return it->second.current.get();
-  }
+const std::uint8_t* DSDataset::ChangedSlot(DSBookmark id, SlotFinder& originals) const {
+  auto it = changes_.find(id);
+  if (it != changes_.end() && it->second.current) return it->second.current.get();
   return originals.Slot(id);
 }
 
-bool DSDataset::IsDeleted(DSBookmark id) const {
-  if (changes_.empty()) return false;
+bool DSDataset::DeletedChange(DSBookmark id) const {
   auto it = changes_.find(id);
   return it != changes_.end() && it->second.kind == kRowDeleted;
 }
