@@ -75,6 +75,11 @@ class DSWriter final : public IDSWriter {
     return kDSOk;
   }
 
+  DSStatus PutRow(std::uint8_t attribute, std::span<const DSFieldBytes> values) override {
+    if (const DSStatus s = PutRowAttribute(attribute); s != kDSOk) return s;
+    return PutValues(values);
+  }
+
   DSStatus PutUnchanged() override {
     if (RowIncomplete() && row_[0] != kRowModified) {
       return Fail(kDSBadValue, "only a modified row has unchanged fields");

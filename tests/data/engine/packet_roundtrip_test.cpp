@@ -35,8 +35,10 @@ DSColumn Decimal(std::int64_t width) {
   return {"B", DSType::kBcd, 18, 0, {{"WIDTH", width}, {"DECIMALS", std::int64_t{4}}}};
 }
 
-// The rows written whole, one PutValues per row, as a reader of whole rows does.
-DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows) {
+// The rows written whole, one PutValues per row (or `started` by PutRow with them), as a reader
+// of whole rows does.
+DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows,
+                           bool started = false) {
   auto w = CreateDSWriter();
   EXPECT_EQ(w->DescribeColumns(columns), kDSOk);
   for (const Row& r : rows) {
@@ -44,6 +46,10 @@ DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vect
     for (const Value& v : r) {
       values.push_back(v ? DSFieldBytes{v->data(), static_cast<std::uint32_t>(v->size()), false}
                          : DSFieldBytes{});
+    }
+    if (started) {
+      EXPECT_EQ(w->PutRow(kRowUnchanged, values), kDSOk) << w->ErrorText(kDSBadValue);
+      continue;
     }
     EXPECT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
     EXPECT_EQ(w->PutValues(values), kDSOk) << w->ErrorText(kDSBadValue);
@@ -213,6 +219,7 @@ TEST(PacketRoundTrip, AnyNullPatternAndRowCountReadsBackAsWritten) {
     }
     DSPacket packet = WritePacket(cols, written);
     EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written), packet));
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, true), packet));
     auto ds = LoadDataset(std::move(packet));
     const std::vector<AttrRow> rows = ReadAll(*ds);
     ASSERT_EQ(rows.size(), written.size());
