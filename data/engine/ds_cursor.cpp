@@ -51,9 +51,7 @@ class DSCursor final : public IDSCursor {
     const int step = n > 0 ? 1 : -1;
     DSDataset::SlotFinder slots(ds_);
     for (std::int64_t left = n > 0 ? n : -std::int64_t{n}; left > 0; --left) {
-      do {
-        i += step;
-      } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
+      i = NextVisible(i, step, size, slots);
       if (i < 0) {
         at_ = At::kBof;
         return kDSBof;
@@ -291,6 +289,25 @@ class DSCursor final : public IDSCursor {
     at_ = At::kEof;
   }
 
+  // The order position after `i`, `step` at a time, whose row is visible; outside [0, size)
+  // when there is none.
+  std::ptrdiff_t NextVisible(std::ptrdiff_t i, int step, std::ptrdiff_t size,
+                             DSDataset::SlotFinder& slots) const {
+    if (ds_.ChangeCount() == 0 && filters_.size() == 1 && filters_.front().slot) {
+      // The common filtered walk: no change to look up and one slot test, nothing else per row.
+      const DSSlotPredicate& test = filters_.front().slot;
+      const DSBookmark* order = ds_.order().data();
+      do {
+        i += step;
+      } while (i >= 0 && i < size && !test(slots.Slot(order[i])));
+      return i;
+    }
+    do {
+      i += step;
+    } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
+    return i;
+  }
+
   bool Visible(std::size_t pos) const {
     DSDataset::SlotFinder slots(ds_);
     return Visible(pos, slots);
@@ -302,9 +319,14 @@ class DSCursor final : public IDSCursor {
     if (filters_.empty()) return true;
     const std::uint8_t* slot = ds_.CurrentSlot(id, slots);
     for (const Filter& f : filters_) {
-      if (f.slot ? !f.slot(slot) : !f.row(RowRef(ds_, id, slot))) return false;
+      if (!(f.slot ? f.slot(slot) : RowPasses(f.row, id, slot))) return false;
     }
     return true;
+  }
+  // Apart, so that a walk's loop over slot filters stays small enough to be inlined.
+  [[gnu::noinline]] bool RowPasses(const DSRowPredicate& test, DSBookmark id,
+                                   const std::uint8_t* slot) const {
+    return test(RowRef(ds_, id, slot));
   }
 
   DSStatus ReadField(std::uint16_t fieldNo, DSValueView& out, bool original) const {
