@@ -127,8 +127,8 @@ class DSWriter final : public IDSWriter {
   PacketBuilder builder_;
   // Made once: a row of values must not pay for building it per field.
   const BlobSink blobSink_ = [this](std::string_view b) { return builder_.AddBlob(b); };
-  std::uint8_t* row_ = nullptr;  // the slot being filled, inside the builder's bytes
-  std::uint16_t next_ = 0;       // next column of row_
+  std::uint8_t* row_ = nullptr;    // the slot being filled, inside the builder's bytes
+  std::uint16_t next_ = 0;         // next column of row_
   std::uint16_t columnCount_ = 0;  // the layout's, kept at hand for the checks of every row
   DSStatus lastStatus_ = kDSOk;
   std::string lastDetail_;

@@ -364,8 +364,7 @@ const DSColumn* RowLayout::BadValue(const std::uint8_t* slot, std::uint64_t blob
 }
 
 bool RowLayout::CheckSlots(const std::uint8_t* first, std::uint32_t rows,
-                           std::uint64_t blobAreaSize, std::uint32_t& bad,
-                           std::string& why) const {
+                           std::uint64_t blobAreaSize, std::uint32_t& bad, std::string& why) const {
   // A data packet's rows are unchanged ones with blank indicators 0 and 1 only: those are cleared
   // in one pass over their attribute and blank bytes and their checked values; any other row
   // takes the full check, which also names what is wrong.

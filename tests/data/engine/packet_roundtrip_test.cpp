@@ -202,16 +202,21 @@ TEST(PacketRoundTrip, AWidenedDecimalOutlivesTheViewItWasReadInto) {
 TEST(PacketRoundTrip, AnyNullPatternAndRowCountReadsBackAsWritten) {
   DSColumn decimal = Decimal(15);
   decimal.name = "E";
-  const std::vector<DSColumn> cols = {
-      {"A", DSType::kInteger, 4, 0, {}}, {"B", DSType::kText, 3, 0, {}},
-      {"C", DSType::kBlob, 0, 0, {}},    {"D", DSType::kInteger, 4, 0, {}},
-      decimal,                           {"F", DSType::kSmallInt, 2, 0, {}}};
+  const std::vector<DSColumn> cols = {{"A", DSType::kInteger, 4, 0, {}},
+                                      {"B", DSType::kText, 3, 0, {}},
+                                      {"C", DSType::kBlob, 0, 0, {}},
+                                      {"D", DSType::kInteger, 4, 0, {}},
+                                      decimal,
+                                      {"F", DSType::kSmallInt, 2, 0, {}}};
   for (int count : {1, 16, 17, 48, 4200}) {
     SCOPED_TRACE(count);
     std::vector<Row> written;
     for (int r = 0; r < count; ++r) {
-      const Row full = {I32(r), Txt(std::to_string(r % 1000)), Raw(std::string(r % 7, 'b')),
-                        I32(-r), Bcd18(15, 4, static_cast<std::uint8_t>(r % 10)),
+      const Row full = {I32(r),
+                        Txt(std::to_string(r % 1000)),
+                        Raw(std::string(r % 7, 'b')),
+                        I32(-r),
+                        Bcd18(15, 4, static_cast<std::uint8_t>(r % 10)),
                         I16(static_cast<std::int16_t>(r))};
       Row row;
       for (std::size_t i = 0; i < full.size(); ++i) row.push_back(r >> i & 1 ? kNull : full[i]);
@@ -240,7 +245,8 @@ TEST(Writer, RefusesValuesUnfitForTheColumn) {
       {"bytes too long", {"B", DSType::kBytes, 2, 0, {}}, Raw("abc")},
       {"bcd of 8 bytes", {"B", DSType::kBcd, 18, 0, {}}, F64(1)},
       {"21 digits in a short bcd", Decimal(15), BcdNines(21)},
-      {"a short bcd's 14th byte", Decimal(15), Raw(std::string(13, '\0') + '\1' + std::string(4, '\0'))},
+      {"a short bcd's 14th byte", Decimal(15),
+       Raw(std::string(13, '\0') + '\1' + std::string(4, '\0'))},
       {"a short bcd's 17th byte", Decimal(15), Raw(std::string(16, '\0') + '\1' + '\0')},
       {"a short bcd's last byte", Decimal(15), Raw(std::string(17, '\0') + '\x80')},
   };
