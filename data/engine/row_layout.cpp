@@ -369,11 +369,27 @@ bool RowLayout::CheckSlots(const std::uint8_t* first, std::uint32_t rows,
   // in one pass over their attribute and blank bytes and their checked values; any other row
   // takes the full check, which also names what is wrong.
   const std::size_t blankBytes = (std::size_t{count()} * 2 + 7) / 8;
+  // When the attribute and blank bytes lie in the slot's first 8, one masked load of them tells a
+  // plain row: the attribute all clear, and no indicator's high bit set.
+  const bool headInWord = 1 + blankBytes <= 8 && width_ >= 8;
+  std::uint64_t headMask = 0;
+  if (headInWord) {
+    std::uint8_t mask[8] = {0xFF};
+    std::memset(mask + 1, 0xAA, blankBytes);
+    std::memcpy(&headMask, mask, 8);
+  }
   const std::uint8_t* slot = first;
   for (std::uint32_t i = 0; i < rows; ++i, slot += width_) {
-    std::uint8_t high = 0;
-    for (std::size_t b = 1; b <= blankBytes; ++b) high |= slot[b];
-    const bool plain = slot[0] == kRowUnchanged && (high & 0xAA) == 0;
+    bool plain;
+    if (headInWord) {
+      std::uint64_t head;
+      std::memcpy(&head, slot, 8);
+      plain = (head & headMask) == 0;
+    } else {
+      std::uint8_t high = 0;
+      for (std::size_t b = 1; b <= blankBytes; ++b) high |= slot[b];
+      plain = slot[0] == kRowUnchanged && (high & 0xAA) == 0;
+    }
     if (plain && (checked_.empty() || BadValue(slot, blobAreaSize) == nullptr)) continue;
     if (!CheckSlot(slot, blobAreaSize, why)) {
       bad = i;
