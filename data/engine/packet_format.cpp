@@ -236,7 +236,15 @@ void PacketBuilder::TakeRowRoom() {
   // A batch as large as the rows so far, from 16 to 4096 rows: a few slots for a small delta,
   // and for a large packet room that grows about as the packet itself does.
   const std::size_t rows = std::clamp<std::size_t>(rowCount_, 16, 4096);
-  bytes_.Grow(rows * layout_->width());
+  const std::size_t room = rows * layout_->width();
+  // Past its first quarter megabyte a packet is taken for a large one and moves into pages of its
+  // own now, which are zero already, instead of being copied and cleared at every growth on its
+  // way there.
+  constexpr std::size_t kLarge = std::size_t{256} << 10;
+  if (bytes_.size() + room > kLarge && bytes_.size() < DSPacket::kOwnPagesFrom) {
+    bytes_.Reserve(std::max(DSPacket::kOwnPagesFrom, bytes_.size() + room));
+  }
+  bytes_.Grow(room);
   rowsEnd_ = bytes_.size();
 }
 
