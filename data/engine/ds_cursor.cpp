@@ -11,7 +11,8 @@ namespace {
 // One row of a dataset as filters and predicates see it.
 class RowRef final : public DSRowView {
  public:
-  RowRef(const DSDataset& ds, DSBookmark id) : ds_(ds), id_(id), slot_(ds.CurrentSlot(id)) {}
+  RowRef(const DSDataset& ds, DSBookmark id, const std::uint8_t* slot)
+      : ds_(ds), id_(id), slot_(slot) {}
   std::uint16_t FieldCount() const override { return ds_.layout()->count(); }
   DSValueView Field(std::uint16_t fieldNo) const override {
     if (fieldNo < 1 || fieldNo > FieldCount()) return DSValueView{};
@@ -48,10 +49,9 @@ class DSCursor final : public IDSCursor {
       if (!Sync() && n > 0) --i;
     }
     const int step = n > 0 ? 1 : -1;
+    DSDataset::SlotFinder slots(ds_);
     for (std::int64_t left = n > 0 ? n : -std::int64_t{n}; left > 0; --left) {
-      do {
-        i += step;
-      } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i)));
+      i = NextVisible(i, step, size, slots);
       if (i < 0) {
         at_ = At::kBof;
         return kDSBof;
@@ -112,15 +112,17 @@ class DSCursor final : public IDSCursor {
   DSStatus GetRecordNumber(std::uint32_t& out) const override {
     if (!OnRow()) return NoRow();
     std::uint32_t n = 1;
-    for (std::size_t i = 0; i < pos_; ++i) n += Visible(i) ? 1 : 0;
+    DSDataset::SlotFinder slots(ds_);
+    for (std::size_t i = 0; i < pos_; ++i) n += Visible(i, slots) ? 1 : 0;
     out = n;
     return kDSOk;
   }
 
   DSStatus MoveToRecordNumber(std::uint32_t recordNo) override {
     std::uint32_t n = 0;
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = 0; recordNo > 0 && i < ds_.order().size(); ++i) {
-      if (Visible(i) && ++n == recordNo) {
+      if (Visible(i, slots) && ++n == recordNo) {
         SetRow(i);
         return kDSOk;
       }
@@ -134,7 +136,8 @@ class DSCursor final : public IDSCursor {
       return kDSOk;
     }
     std::uint32_t n = 0;
-    for (std::size_t i = 0; i < ds_.order().size(); ++i) n += Visible(i) ? 1 : 0;
+    DSDataset::SlotFinder slots(ds_);
+    for (std::size_t i = 0; i < ds_.order().size(); ++i) n += Visible(i, slots) ? 1 : 0;
     out = n;
     return kDSOk;
   }
@@ -189,15 +192,23 @@ class DSCursor final : public IDSCursor {
 
   DSStatus AddFilter(DSRowPredicate filter, DSFilterId& id) override {
     if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
-    id = nextFilterId_++;
-    filters_.emplace_back(id, std::move(filter));
-    at_ = At::kBof;
-    return kDSOk;
+    Filter f;
+    f.row = std::move(filter);
+    return Add(std::move(f), id);
   }
+
+  DSStatus AddSlotFilter(DSSlotPredicate filter, DSFilterId& id) override {
+    if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
+    Filter f;
+    f.slot = std::move(filter);
+    return Add(std::move(f), id);
+  }
+
+  const std::shared_ptr<const RowLayout>& Layout() const override { return ds_.layout(); }
 
   DSStatus DropFilter(DSFilterId id) override {
     const auto it = std::find_if(filters_.begin(), filters_.end(),
-                                 [id](const auto& f) { return f.first == id; });
+                                 [id](const Filter& f) { return f.id == id; });
     if (it == filters_.end()) return ds_.Fail(kDSBadFilter, "unknown filter");
     filters_.erase(it);
     at_ = At::kBof;
@@ -206,8 +217,10 @@ class DSCursor final : public IDSCursor {
 
   DSStatus FindFirst(const DSRowPredicate& test) override {
     if (!test) return ds_.Fail(kDSBadFilter, "empty search");
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = 0; i < ds_.order().size(); ++i) {
-      if (Visible(i) && test(RowRef(ds_, ds_.order()[i]))) {
+      const DSBookmark id = ds_.order()[i];
+      if (Visible(i, slots) && test(RowRef(ds_, id, ds_.CurrentSlot(id, slots)))) {
         SetRow(i);
         return kDSOk;
       }
@@ -217,6 +230,19 @@ class DSCursor final : public IDSCursor {
 
  private:
   enum class At { kBof, kRow, kEof };
+  // A filter tests either a row view or, cheaper, the row's slot.
+  struct Filter {
+    DSFilterId id = 0;
+    DSRowPredicate row;
+    DSSlotPredicate slot;
+  };
+
+  DSStatus Add(Filter filter, DSFilterId& id) {
+    filter.id = id = nextFilterId_++;
+    filters_.push_back(std::move(filter));
+    at_ = At::kBof;
+    return kDSOk;
+  }
 
   void SetRow(std::size_t pos) {
     at_ = At::kRow;
@@ -253,24 +279,54 @@ class DSCursor final : public IDSCursor {
   // becomes current, else the last visible one before pos_, else the cursor goes to Eof.
   void MoveOffHiddenRow(std::size_t next) {
     const std::size_t size = ds_.order().size();
+    DSDataset::SlotFinder slots(ds_);
     for (std::size_t i = next; i < size; ++i) {
-      if (Visible(i)) return SetRow(i);
+      if (Visible(i, slots)) return SetRow(i);
     }
     for (std::size_t i = std::min(pos_, size); i-- > 0;) {
-      if (Visible(i)) return SetRow(i);
+      if (Visible(i, slots)) return SetRow(i);
     }
     at_ = At::kEof;
   }
 
+  // The order position after `i`, `step` at a time, whose row is visible; outside [0, size)
+  // when there is none.
+  std::ptrdiff_t NextVisible(std::ptrdiff_t i, int step, std::ptrdiff_t size,
+                             DSDataset::SlotFinder& slots) const {
+    if (ds_.ChangeCount() == 0 && filters_.size() == 1 && filters_.front().slot) {
+      // The common filtered walk: no change to look up and one slot test, nothing else per row.
+      const DSSlotPredicate& test = filters_.front().slot;
+      const DSBookmark* order = ds_.order().data();
+      do {
+        i += step;
+      } while (i >= 0 && i < size && !test(slots.Slot(order[i])));
+      return i;
+    }
+    do {
+      i += step;
+    } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
+    return i;
+  }
+
   bool Visible(std::size_t pos) const {
+    DSDataset::SlotFinder slots(ds_);
+    return Visible(pos, slots);
+  }
+  // A walk over many rows passes one finder, which keeps their packet at hand.
+  bool Visible(std::size_t pos, DSDataset::SlotFinder& slots) const {
     const DSBookmark id = ds_.order()[pos];
     if (ds_.IsDeleted(id)) return false;
     if (filters_.empty()) return true;
-    const RowRef row(ds_, id);
-    for (const auto& f : filters_) {
-      if (!f.second(row)) return false;
+    const std::uint8_t* slot = ds_.CurrentSlot(id, slots);
+    for (const Filter& f : filters_) {
+      if (!(f.slot ? f.slot(slot) : RowPasses(f.row, id, slot))) return false;
     }
     return true;
+  }
+  // Apart, so that a walk's loop over slot filters stays small enough to be inlined.
+  [[gnu::noinline]] bool RowPasses(const DSRowPredicate& test, DSBookmark id,
+                                   const std::uint8_t* slot) const {
+    return test(RowRef(ds_, id, slot));
   }
 
   DSStatus ReadField(std::uint16_t fieldNo, DSValueView& out, bool original) const {
@@ -288,7 +344,7 @@ class DSCursor final : public IDSCursor {
   DSBookmark id_ = 0;
   mutable std::size_t pos_ = 0;
   mutable std::uint64_t version_;
-  std::vector<std::pair<DSFilterId, DSRowPredicate>> filters_;
+  std::vector<Filter> filters_;
   DSFilterId nextFilterId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "data/engine/packet_format.h"
 #include "data/engine/record_access.h"
@@ -50,7 +51,8 @@ DSStatus DSDataset::AppendPacket(DSPacket packet, bool endOfData) {
   // Geometric growth: many small packets must not re-allocate the order for each one.
   const std::size_t needed = order_.size() + parsed.rowCount;
   if (needed > order_.capacity()) order_.reserve(std::max(needed, order_.capacity() * 2));
-  for (std::uint32_t i = 0; i < parsed.rowCount; ++i) order_.push_back(fetchedCount_ + i);
+  order_.resize(order_.size() + parsed.rowCount);
+  std::iota(order_.end() - parsed.rowCount, order_.end(), fetchedCount_);
   if (parsed.rowCount > 0) {
     chunks_.push_back(Chunk{std::move(packet), parsed.rowsOffset, fetchedCount_, parsed.rowCount,
                             parsed.blobOffset, parsed.blobSize});
@@ -98,20 +100,31 @@ std::uint8_t* DSDataset::BaseSlot(DSBookmark id) {
   return c.bytes.data() + c.rowsOffset + std::size_t{id - c.firstId} * layout_->width();
 }
 
+const std::uint8_t* DSDataset::SlotFinder::Find(DSBookmark id) {
+  if (id & kInsertedId) return ds_.inserted_[id & ~kInsertedId].get();
+  const Chunk& c = ds_.chunks_[ds_.ChunkIndex(id)];
+  first_ = c.firstId;
+  count_ = c.rowCount;
+  rows_ = c.bytes.data() + c.rowsOffset;
+  return rows_ + std::size_t{id - first_} * width_;
+}
+
 const std::uint8_t* DSDataset::OriginalSlot(DSBookmark id) const {
   return const_cast<DSDataset*>(this)->BaseSlot(id);
 }
 
 const std::uint8_t* DSDataset::CurrentSlot(DSBookmark id) const {
-  if (!changes_.empty()) {
-    auto it = changes_.find(id);
-    if (it != changes_.end() && it->second.current) return it->second.current.get();
-  }
-  return OriginalSlot(id);
+  SlotFinder originals(*this);
+  return CurrentSlot(id, originals);
 }
 
-bool DSDataset::IsDeleted(DSBookmark id) const {
-  if (changes_.empty()) return false;
+const std::uint8_t* DSDataset::ChangedSlot(DSBookmark id, SlotFinder& originals) const {
+  auto it = changes_.find(id);
+  if (it != changes_.end() && it->second.current) return it->second.current.get();
+  return originals.Slot(id);
+}
+
+bool DSDataset::DeletedChange(DSBookmark id) const {
   auto it = changes_.find(id);
   return it != changes_.end() && it->second.kind == kRowDeleted;
 }

@@ -47,9 +47,33 @@ class DSDataset final : public IDSBase {
   const std::vector<DSBookmark>& order() const { return order_; }
   // Changes whenever rows leave or enter the order other than at its end.
   std::uint64_t version() const { return version_; }
-  bool IsDeleted(DSBookmark id) const;
+  bool IsDeleted(DSBookmark id) const { return !changes_.empty() && DeletedChange(id); }
+  // Finds rows' original slots, keeping the chunk of the last fetched row found: a walk along the
+  // order meets the rows of one packet in a run, and pays no search for them.
+  class SlotFinder {
+   public:
+    explicit SlotFinder(const DSDataset& ds) : ds_(ds), width_(ds.layout_->width()) {}
+    const std::uint8_t* Slot(DSBookmark id) {
+      // Inserted ids have the top bit set and so never fall in a chunk's range.
+      if (id - first_ < count_) return rows_ + std::size_t{id - first_} * width_;
+      return Find(id);
+    }
+
+   private:
+    const std::uint8_t* Find(DSBookmark id);
+
+    const DSDataset& ds_;
+    std::size_t width_;
+    DSBookmark first_ = 0;
+    std::uint32_t count_ = 0;
+    const std::uint8_t* rows_ = nullptr;
+  };
   const std::uint8_t* CurrentSlot(DSBookmark id) const;
   const std::uint8_t* OriginalSlot(DSBookmark id) const;
+  // CurrentSlot, the original slot found through `originals`.
+  const std::uint8_t* CurrentSlot(DSBookmark id, SlotFinder& originals) const {
+    return changes_.empty() ? originals.Slot(id) : ChangedSlot(id, originals);
+  }
   std::uint8_t Attribute(DSBookmark id) const;
   DSValueView Field(DSBookmark id, const std::uint8_t* slot, std::uint16_t index) const;
   void FillRecord(DSBookmark id, const std::uint8_t* slot, DSRecord& out) const;
@@ -83,6 +107,9 @@ class DSDataset final : public IDSBase {
 
   // REQUIRES: id names a fetched row.
   std::size_t ChunkIndex(DSBookmark id) const;
+  // IsDeleted and CurrentSlot while the change log holds something.
+  bool DeletedChange(DSBookmark id) const;
+  const std::uint8_t* ChangedSlot(DSBookmark id, SlotFinder& originals) const;
   std::uint8_t* BaseSlot(DSBookmark id);
   BlobResolver Blobs(DSBookmark id) const;
   std::unique_ptr<std::uint8_t[]> SlotFromRecord(const DSRecord& record);

@@ -112,8 +112,7 @@ namespace engine {
 
 namespace {
 
-// From this size on a packet lives in pages of its own (above).
-constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = DSPacket::kOwnPagesFrom;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t n, std::size_t unit) {

@@ -13,6 +13,9 @@ namespace engine {
 
 class DSPacket {
  public:
+  // From this capacity on a packet lives in pages of its own, which start out zero.
+  static constexpr std::size_t kOwnPagesFrom = std::size_t{2} << 20;
+
   DSPacket() = default;
   ~DSPacket();
   DSPacket(DSPacket&& other) noexcept;

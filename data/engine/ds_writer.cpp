@@ -20,7 +20,9 @@ class DSWriter final : public IDSWriter {
     row_ = nullptr;
     layout_.reset();
     std::string why;
+    columnCount_ = 0;
     if (RowLayout::Make(std::move(columns), layout_, why) != kDSOk) return Fail(kDSBadColumns, why);
+    columnCount_ = layout_->count();
     return kDSOk;
   }
 
@@ -62,15 +64,20 @@ class DSWriter final : public IDSWriter {
 
   DSStatus PutValues(std::span<const DSFieldBytes> values) override {
     if (!RowIncomplete() || next_ != 0) return Fail(kDSWriterState, "no row expects its values");
-    if (values.size() != layout_->count()) return Fail(kDSBadValue, "one value per column");
+    if (values.size() != columnCount_) return Fail(kDSBadValue, "one value per column");
     std::uint16_t failed = 0;
     const DSStatus s = layout_->EncodeRow(row_, values.data(), failed, blobSink_);
     if (s != kDSOk) {
       next_ = failed;
       return Fail(s, "column '" + layout_->columns()[failed].name + "'");
     }
-    next_ = layout_->count();
+    next_ = columnCount_;
     return kDSOk;
+  }
+
+  DSStatus PutRow(std::uint8_t attribute, std::span<const DSFieldBytes> values) override {
+    if (const DSStatus s = PutRowAttribute(attribute); s != kDSOk) return s;
+    return PutValues(values);
   }
 
   DSStatus PutUnchanged() override {
@@ -100,7 +107,7 @@ class DSWriter final : public IDSWriter {
   }
 
  private:
-  bool RowIncomplete() const { return row_ != nullptr && next_ < layout_->count(); }
+  bool RowIncomplete() const { return row_ != nullptr && next_ < columnCount_; }
 
   DSStatus PutBlank(DSBlank blank) {
     if (!RowIncomplete()) return Fail(kDSWriterState, "no row expects a value");
@@ -120,8 +127,9 @@ class DSWriter final : public IDSWriter {
   PacketBuilder builder_;
   // Made once: a row of values must not pay for building it per field.
   const BlobSink blobSink_ = [this](std::string_view b) { return builder_.AddBlob(b); };
-  std::uint8_t* row_ = nullptr;  // the slot being filled, inside the builder's bytes
-  std::uint16_t next_ = 0;       // next column of row_
+  std::uint8_t* row_ = nullptr;    // the slot being filled, inside the builder's bytes
+  std::uint16_t next_ = 0;         // next column of row_
+  std::uint16_t columnCount_ = 0;  // the layout's, kept at hand for the checks of every row
   DSStatus lastStatus_ = kDSOk;
   std::string lastDetail_;
 };

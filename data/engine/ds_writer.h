@@ -33,6 +33,8 @@ class IDSWriter {
   // reader of whole rows uses instead of PutField and PutNull. On failure the row stays
   // incomplete at the column named in ErrorText.
   virtual DSStatus PutValues(std::span<const DSFieldBytes> values) = 0;
+  // PutRowAttribute and PutValues in one call.
+  virtual DSStatus PutRow(std::uint8_t attribute, std::span<const DSFieldBytes> values) = 0;
   // Only in a row with attribute kRowModified.
   virtual DSStatus PutUnchanged() = 0;
   // Rows completed so far in this packet.

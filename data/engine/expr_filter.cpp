@@ -40,14 +40,20 @@ class ExprRowTest {
       : evaluator_(record), tree_(evaluator_.ComparisonTree()) {}
 
   bool operator()(const DSRowView& row) {
-    if (tree_) {
-      const DSRowSlot slot = row.Slot();
-      if (slot.bytes != nullptr) {
-        if (slot.layout->get() != layout_.get()) Bind(*slot.layout);
-        if (matcher_) return matcher_->Matches(slot.bytes);
+    const DSRowSlot slot = row.Slot();
+    if (slot.bytes != nullptr) {
+      if (const ExprSlotMatcher* matcher = MatcherFor(*slot.layout)) {
+        return matcher->Matches(slot.bytes);
       }
     }
     return evaluator_.Matches(RowAdapter(row));
+  }
+
+  // The matcher for rows of `layout`, or null when the evaluator must serve them.
+  const ExprSlotMatcher* MatcherFor(const std::shared_ptr<const RowLayout>& layout) {
+    if (!tree_ || !layout) return nullptr;
+    if (layout.get() != layout_.get()) Bind(layout);
+    return matcher_.get();
   }
 
  private:
@@ -74,26 +80,36 @@ class ExprRowTest {
   std::unique_ptr<const ExprSlotMatcher> matcher_;
 };
 
+DSStatus MakeExprTest(std::span<const std::uint8_t> record, std::shared_ptr<ExprRowTest>& out,
+                      std::string& why) {
+  try {
+    out = std::make_shared<ExprRowTest>(record);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return kDSBadFilter;
+  }
+  return kDSOk;
+}
+
 }  // namespace
 
 DSStatus MakeExprPredicate(std::span<const std::uint8_t> record, DSRowPredicate& out,
                            std::string& why) {
   std::shared_ptr<ExprRowTest> test;
-  try {
-    test = std::make_shared<ExprRowTest>(record);
-  } catch (const std::exception& e) {
-    why = e.what();
-    return kDSBadFilter;
-  }
+  if (DSStatus s = MakeExprTest(record, test, why); s != kDSOk) return s;
   out = [test](const DSRowView& row) { return (*test)(row); };
   return kDSOk;
 }
 
 DSStatus AddExprFilter(IDSCursor& cursor, std::span<const std::uint8_t> record, DSFilterId& id,
                        std::string& why) {
-  DSRowPredicate predicate;
-  if (DSStatus s = MakeExprPredicate(record, predicate, why); s != kDSOk) return s;
-  return cursor.AddFilter(std::move(predicate), id);
+  std::shared_ptr<ExprRowTest> test;
+  if (DSStatus s = MakeExprTest(record, test, why); s != kDSOk) return s;
+  if (const ExprSlotMatcher* matcher = test->MatcherFor(cursor.Layout())) {
+    return cursor.AddSlotFilter(
+        [test, matcher](const std::uint8_t* slot) { return matcher->Matches(slot); }, id);
+  }
+  return cursor.AddFilter([test](const DSRowView& row) { return (*test)(row); }, id);
 }
 
 DSStatus FindFirstExpr(IDSCursor& cursor, std::span<const std::uint8_t> record, std::string& why) {

@@ -1,5 +1,6 @@
 #include "data/engine/packet_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -197,12 +198,10 @@ DSStatus ParsePacket(std::span<const std::uint8_t> bytes, ParsedPacket& out, std
   out.blobOffset = static_cast<std::uint32_t>(r.pos());
   out.blobSize = blobSize;
   if (blobSize != r.remaining()) return fail("blob area does not end the packet");
-  const std::uint8_t* slot = bytes.data() + out.rowsOffset;
-  for (std::uint32_t i = 0; i < rowCount; ++i, slot += rowWidth) {
-    if (!out.layout->CheckSlot(slot, blobSize, why)) {
-      why = "row " + std::to_string(i + 1) + ": " + why;
-      return kDSBadPacket;
-    }
+  std::uint32_t bad = 0;
+  if (!out.layout->CheckSlots(bytes.data() + out.rowsOffset, rowCount, blobSize, bad, why)) {
+    why = "row " + std::to_string(bad + 1) + ": " + why;
+    return kDSBadPacket;
   }
   return kDSOk;
 }
@@ -230,16 +229,23 @@ void PacketBuilder::Begin(std::shared_ptr<const RowLayout> layout,
     PutAttrs(bytes_, c.items);
   }
   PutAttrs(bytes_, attrs);
+  nextRow_ = rowsEnd_ = bytes_.size();
 }
 
-std::uint8_t* PacketBuilder::AddRow() {
-  ++rowCount_;
-  return bytes_.Grow(layout_->width());
-}
-
-void PacketBuilder::DropLastRow() {
-  --rowCount_;
-  bytes_.Truncate(bytes_.size() - layout_->width());
+void PacketBuilder::TakeRowRoom() {
+  // A batch as large as the rows so far, from 16 to 4096 rows: a few slots for a small delta,
+  // and for a large packet room that grows about as the packet itself does.
+  const std::size_t rows = std::clamp<std::size_t>(rowCount_, 16, 4096);
+  const std::size_t room = rows * layout_->width();
+  // Past its first quarter megabyte a packet is taken for a large one and moves into pages of its
+  // own now, which are zero already, instead of being copied and cleared at every growth on its
+  // way there.
+  constexpr std::size_t kLarge = std::size_t{256} << 10;
+  if (bytes_.size() + room > kLarge && bytes_.size() < DSPacket::kOwnPagesFrom) {
+    bytes_.Reserve(std::max(DSPacket::kOwnPagesFrom, bytes_.size() + room));
+  }
+  bytes_.Grow(room);
+  rowsEnd_ = bytes_.size();
 }
 
 std::uint32_t PacketBuilder::AddBlob(std::string_view b) {
@@ -270,11 +276,12 @@ DSStatus PacketBuilder::CopySlot(const std::uint8_t* slot, std::uint8_t attr,
 }
 
 DSStatus PacketBuilder::Finish(DSPacket& out) {
-  const std::uint64_t total = std::uint64_t{bytes_.size()} + 4 + blobArea_.size();
+  const std::uint64_t total = std::uint64_t{nextRow_} + 4 + blobArea_.size();
   if (total > std::numeric_limits<std::uint32_t>::max()) {
     layout_.reset();
     return kDSTooLarge;
   }
+  bytes_.Truncate(nextRow_);
   PutU32(bytes_, static_cast<std::uint32_t>(blobArea_.size()));
   bytes_.Append(blobArea_.data(), blobArea_.size());
   WriteU32(bytes_.data() + 8, static_cast<std::uint32_t>(total));

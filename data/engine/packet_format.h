@@ -48,9 +48,13 @@ class PacketBuilder {
   std::uint32_t rowCount() const { return rowCount_; }
 
   // A zeroed slot for the next row; valid until the next AddRow or Finish.
-  std::uint8_t* AddRow();
-  // Drops the row added last.
-  void DropLastRow();
+  std::uint8_t* AddRow() {
+    if (nextRow_ == rowsEnd_) TakeRowRoom();
+    std::uint8_t* row = bytes_.data() + nextRow_;
+    nextRow_ += layout_->width();
+    ++rowCount_;
+    return row;
+  }
   // Stores blob bytes and answers their reference in this packet.
   std::uint32_t AddBlob(std::string_view bytes);
   // Copies a slot with attribute `attr`, its blob fields copied out through `blobs`; `copied`, if
@@ -61,10 +65,16 @@ class PacketBuilder {
   DSStatus Finish(DSPacket& out);
 
  private:
+  // Grows the packet by a batch of zeroed slots, so that a row costs no growth of its own.
+  void TakeRowRoom();
+
   std::shared_ptr<const RowLayout> layout_;
   DSPacket bytes_;
   std::string blobArea_;
   std::uint32_t rowCount_ = 0;
+  // Slots are handed out from [nextRow_, rowsEnd_) of bytes_; Finish drops the unused ones.
+  std::size_t nextRow_ = 0;
+  std::size_t rowsEnd_ = 0;
 };
 
 }  // namespace engine

@@ -204,10 +204,13 @@ inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* sl
       return kDSOk;
     case Codec::kShortBcd: {
       if (size != sizeof(TBcd)) return kDSBadValue;
-      static constexpr std::uint8_t kZeros[sizeof(TBcd) - kShortBcdWidth] = {};
-      if (std::memcmp(src + kShortBcdWidth, kZeros, sizeof kZeros) != 0) {
-        return kDSBadValue;  // more digits than the row keeps
-      }
+      // The 6 bytes the row does not keep, read as two words rather than compared by a call.
+      static_assert(sizeof(TBcd) - kShortBcdWidth == 6);
+      std::uint32_t high4;
+      std::uint16_t high2;
+      std::memcpy(&high4, src + kShortBcdWidth, 4);
+      std::memcpy(&high2, src + kShortBcdWidth + 4, 2);
+      if ((high4 | high2) != 0) return kDSBadValue;  // more digits than the row keeps
       std::memcpy(dst, src, kShortBcdWidth);
       return kDSOk;
     }
@@ -226,21 +229,28 @@ DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* 
 
 DSStatus RowLayout::EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
                               const BlobSink& sink) const {
+  // The blank indicators are gathered four at a time and stored a byte at once.
   const std::uint16_t n = count();
+  const ColumnEncoding* encoding = encodings_.data();
+  std::uint8_t* blanks = slot + BlankByte(0);
+  unsigned bits = 0;
   for (std::uint16_t i = 0; i < n; ++i) {
     const DSFieldBytes& v = values[i];
     if (v.isNull) {
-      SetBlank(slot, i, DSBlank::kNull);
-      continue;
-    }
-    const DSStatus s =
-        EncodeValue(encodings_[i], slot, static_cast<const std::uint8_t*>(v.data), v.size, sink);
-    if (s != kDSOk) {
+      bits |= static_cast<unsigned>(DSBlank::kNull) << BlankShift(i);
+    } else if (const DSStatus s = EncodeValue(
+                   encoding[i], slot, static_cast<const std::uint8_t*>(v.data), v.size, sink);
+               s != kDSOk) {
+      blanks[i / 4] = static_cast<std::uint8_t>(bits);
       failed = i;
       return s;
     }
-    SetBlank(slot, i, DSBlank::kValue);
+    if (i % 4 == 3) {
+      blanks[i / 4] = static_cast<std::uint8_t>(bits);
+      bits = 0;
+    }
   }
+  if (n % 4 != 0) blanks[n / 4] = static_cast<std::uint8_t>(bits);
   return kDSOk;
 }
 
@@ -317,6 +327,14 @@ bool RowLayout::CheckSlot(const std::uint8_t* slot, std::uint64_t blobAreaSize,
       return false;
     }
   }
+  if (const DSColumn* c = BadValue(slot, blobAreaSize)) {
+    why = "invalid value in column '" + c->name + "'";
+    return false;
+  }
+  return true;
+}
+
+const DSColumn* RowLayout::BadValue(const std::uint8_t* slot, std::uint64_t blobAreaSize) const {
   for (std::uint16_t i : checked_) {
     if (GetBlank(slot, i) != DSBlank::kValue) continue;
     const DSColumn& c = columns_[i];
@@ -340,8 +358,41 @@ bool RowLayout::CheckSlot(const std::uint8_t* slot, std::uint64_t blobAreaSize,
         ok = p[1] == 0 && p[0] <= 1;
         break;
     }
-    if (!ok) {
-      why = "invalid value in column '" + c.name + "'";
+    if (!ok) return &c;
+  }
+  return nullptr;
+}
+
+bool RowLayout::CheckSlots(const std::uint8_t* first, std::uint32_t rows,
+                           std::uint64_t blobAreaSize, std::uint32_t& bad, std::string& why) const {
+  // A data packet's rows are unchanged ones with blank indicators 0 and 1 only: those are cleared
+  // in one pass over their attribute and blank bytes and their checked values; any other row
+  // takes the full check, which also names what is wrong.
+  const std::size_t blankBytes = (std::size_t{count()} * 2 + 7) / 8;
+  // When the attribute and blank bytes lie in the slot's first 8, one masked load of them tells a
+  // plain row: the attribute all clear, and no indicator's high bit set.
+  const bool headInWord = 1 + blankBytes <= 8 && width_ >= 8;
+  std::uint64_t headMask = 0;
+  if (headInWord) {
+    std::uint8_t mask[8] = {0xFF};
+    std::memset(mask + 1, 0xAA, blankBytes);
+    std::memcpy(&headMask, mask, 8);
+  }
+  const std::uint8_t* slot = first;
+  for (std::uint32_t i = 0; i < rows; ++i, slot += width_) {
+    bool plain;
+    if (headInWord) {
+      std::uint64_t head;
+      std::memcpy(&head, slot, 8);
+      plain = (head & headMask) == 0;
+    } else {
+      std::uint8_t high = 0;
+      for (std::size_t b = 1; b <= blankBytes; ++b) high |= slot[b];
+      plain = slot[0] == kRowUnchanged && (high & 0xAA) == 0;
+    }
+    if (plain && (checked_.empty() || BadValue(slot, blobAreaSize) == nullptr)) continue;
+    if (!CheckSlot(slot, blobAreaSize, why)) {
+      bad = i;
       return false;
     }
   }

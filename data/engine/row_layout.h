@@ -62,8 +62,9 @@ class RowLayout {
   // Writes a value into a slot (see DSRecord::PutField for the rules); blob bytes go to `sink`.
   DSStatus Encode(std::uint8_t* slot, std::uint16_t index, const void* data, std::uint32_t size,
                   const BlobSink& sink) const;
-  // Writes every column's value of `values` (count() of them, nulls included) into a slot.
-  // On failure `failed` names the column; the columns before it are written.
+  // Writes every column's value of `values` (count() of them, nulls included) into a slot,
+  // blank indicators a byte at a time. On failure `failed` names the column; the columns before
+  // it are written, and it and the rest of its blank byte hold a value's indicator.
   DSStatus EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
                      const BlobSink& sink) const;
   // Reads a value; blob bytes through `blobs`.
@@ -75,9 +76,14 @@ class RowLayout {
   // Checks a slot read from outside: attribute, blank bits, text terminators, logical values,
   // byte lengths, and blob references against a blob area of `blobAreaSize` bytes.
   bool CheckSlot(const std::uint8_t* slot, std::uint64_t blobAreaSize, std::string& why) const;
+  // CheckSlot over `rows` consecutive slots; on failure `bad` is the index of the first bad one.
+  bool CheckSlots(const std::uint8_t* first, std::uint32_t rows, std::uint64_t blobAreaSize,
+                  std::uint32_t& bad, std::string& why) const;
 
  private:
   static int BlankShift(std::uint16_t index) { return (index % 4) * 2; }
+  // The first column of `checked_` whose value in the slot is bad, or null.
+  const DSColumn* BadValue(const std::uint8_t* slot, std::uint64_t blobAreaSize) const;
 
   // How a column's value goes into its area, chosen once when the layout is made so that
   // writing a row does not look at the column descriptions.

@@ -105,6 +105,7 @@ std::unique_ptr<const ExprSlotMatcher> ExprSlotMatcher::Compile(const ExprCompar
   for (Term& t : matcher->terms_) {
     if (t.constant.tag == Value::kText) t.constant.s = t.text.data();
   }
+  if (matcher->nodes_.size() == 1) matcher->single_ = &matcher->terms_.front();
   return matcher;
 }
 

@@ -42,7 +42,9 @@ class ExprSlotMatcher {
 
   // True when the row in `buffer` satisfies the expression. REQUIRES: `buffer` holds a row laid
   // out as the placer said.
-  bool Matches(const std::uint8_t* buffer) const { return Test(0, buffer); }
+  bool Matches(const std::uint8_t* buffer) const {
+    return single_ != nullptr ? TestTerm(*single_, buffer) : Test(0, buffer);
+  }
 
   ExprSlotMatcher(const ExprSlotMatcher&) = delete;  // terms point into their own texts
   ExprSlotMatcher& operator=(const ExprSlotMatcher&) = delete;
@@ -81,4 +83,7 @@ class ExprSlotMatcher {
 
   std::vector<Node> nodes_;
   std::vector<Term> terms_;
+  // The one term of an expression that is a single comparison, the common filter, which then
+  // needs no walk of the tree.
+  const Term* single_ = nullptr;
 };

@@ -96,7 +96,6 @@ engine::DSPacket TDataSetProvider::WritePacket(ProviderSource& source, std::int3
   }
   std::int32_t written = 0;
   while (!source.Eof() && (count < 0 || written < count)) {
-    Check(*writer_, writer_->PutRowAttribute(engine::kRowUnchanged));
     source.PutRow(*writer_);
     ++written;
     if (count < 0 || written < count) source.Next();

@@ -40,7 +40,7 @@ class ProviderSource {
   // Column descriptions, in column order.
   // REQUIRES: Active().
   virtual std::vector<engine::DSColumn> Columns() const = 0;
-  // Writes the current row's values, one per column, into `writer` (a row is started already).
+  // Writes the current row into `writer`: an unchanged row, one value per column.
   // REQUIRES: Active() && !Eof().
   virtual void PutRow(engine::IDSWriter& writer) const = 0;
   // The connection's locale number, written as "LCID".

@@ -15,6 +15,10 @@ using engine::DSType;
 
 namespace {
 
+void Check(engine::IDSWriter& writer, engine::DSStatus status) {
+  if (status != engine::kDSOk) throw EDSWriter(writer.ErrorText(status), status);
+}
+
 class SqlDataSetSource final : public ProviderSource {
  public:
   explicit SqlDataSetSource(TDataSet& dataSet)
@@ -122,27 +126,30 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     PutFieldValues(writer);
     return;
   }
-  const int columns = static_cast<int>(row->size());
-  for (std::size_t i = 0; i < rowIndex_.size(); ++i) {
-    const int at = rowIndex_[i];
-    engine::DSFieldBytes& v = values_[i];
-    v.isNull = at < 0 || at >= columns || row->IsNull(static_cast<std::size_t>(at));
-    if (v.isNull) continue;
-    v.data = row->Data(static_cast<std::size_t>(at));
-    v.size = row->Size(static_cast<std::size_t>(at));
+  // Plain pointers and one unsigned test per column: the vectors' own members would be read
+  // again after every store into the values.
+  const std::size_t columns = row->size();
+  const std::size_t n = rowIndex_.size();
+  const int* index = rowIndex_.data();
+  engine::DSFieldBytes* values = values_.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(index[i]);  // -1 lands past every row's end
+    if (at >= columns || row->IsNull(at)) {
+      values[i].isNull = true;
+      continue;
+    }
+    values[i] = {row->Data(at), row->Size(at), false};
   }
-  const engine::DSStatus s = writer.PutValues(values_);
-  if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
+  Check(writer, writer.PutRow(engine::kRowUnchanged, {values, n}));
 }
 
 void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {
+  Check(writer, writer.PutRowAttribute(engine::kRowUnchanged));
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     TFieldData data;
     // A text's terminating zero, when the record keeps one, ends it in the packet too.
-    const engine::DSStatus s =
-        field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull();
-    if (s != engine::kDSOk) throw EDSWriter(writer.ErrorText(s), s);
+    Check(writer, field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull());
   }
 }
 

@@ -52,6 +52,7 @@ class TableSource : public ProviderSource {
   }
   void PutRow(engine::IDSWriter& w) const override {
     const Row& r = rows_[pos_];
+    w.PutRowAttribute(engine::kRowUnchanged);
     if (r.id) {
       w.PutField(&*r.id, 4);
     } else {

@@ -1,9 +1,11 @@
 // Cursor moves, statuses at both ends, bookmarks, row numbers, filters and find.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "data/engine/ds_base.h"
+#include "data/engine/row_layout.h"
 #include "tests/data/engine/engine_test_util.h"
 
 namespace engine {
@@ -258,6 +260,71 @@ TEST(Cursor, ContinuesIntoAppendedPackets) {
   ASSERT_EQ(ds->AppendPacket(WritePacket(SmallColumns(), {SmallRow(2, "b", 2)}), true), kDSOk);
   ASSERT_EQ(c->MoveRelative(1), kDSOk);
   EXPECT_EQ(CurrentId(*c), 2);
+}
+
+// Whether a filter tests row views or slots, a filtered walk finds each row's values in the packet
+// it came in, in the row's own slot when it was inserted, and in its new values when it was
+// modified.
+TEST(Cursor, AFilteredWalkReadsRowsOfEveryPacketAndChange) {
+  const auto addEven = [](IDSCursor& c, bool bySlot, DSFilterId& f) {
+    if (!bySlot) return c.AddFilter([](const DSRowView& r) { return IdOf(r) % 2 == 0; }, f);
+    const std::uint32_t at = c.Layout()->offset(0);
+    return c.AddSlotFilter(
+        [at](const std::uint8_t* slot) {
+          std::int32_t id = 0;
+          std::memcpy(&id, slot + at, 4);
+          return RowLayout::GetBlank(slot, 0) == DSBlank::kValue && id % 2 == 0;
+        },
+        f);
+  };
+  for (bool bySlot : {false, true}) {
+    SCOPED_TRACE(bySlot ? "slot filter" : "row filter");
+    auto ds = CreateDSBase();
+    for (const std::vector<int>& packet : {std::vector{1, 2, 3}, {4}, {5, 6, 7, 8}}) {
+      std::vector<Row> rows;
+      for (int id : packet) rows.push_back(SmallRow(id, "r", id));
+      ASSERT_EQ(ds->AppendPacket(WritePacket(SmallColumns(), rows), packet.back() == 8), kDSOk);
+    }
+    auto c = CursorOn(*ds);
+    DSFilterId f = 0;
+    ASSERT_EQ(addEven(*c, bySlot, f), kDSOk);
+    const auto backwards = [&] {
+      std::vector<std::int32_t> ids;
+      c->MoveToEof();
+      while (c->MoveRelative(-1) == kDSOk) ids.push_back(CurrentId(*c));
+      return ids;
+    };
+    EXPECT_EQ(Ids(*c), (std::vector{2, 4, 6, 8}));
+    EXPECT_EQ(backwards(), (std::vector{8, 6, 4, 2}));
+    std::uint32_t count = 0;
+    ASSERT_EQ(c->GetRecordCount(count), kDSOk);
+    EXPECT_EQ(count, 4u);
+
+    // Without the change log, an inserted row and a modified one stand in their own slots.
+    ds->SetChangeLogging(false);
+    ASSERT_EQ(c->MoveToRecordNumber(2), kDSOk);  // row 4
+    ASSERT_EQ(WriteId(*c, true, 10), kDSOk);
+    c->MoveToBof();
+    EXPECT_EQ(Ids(*c), (std::vector{2, 10, 4, 6, 8}));
+    ASSERT_EQ(c->DropFilter(f), kDSOk);
+    ASSERT_EQ(c->MoveToRecordNumber(8), kDSOk);  // row 7
+    ASSERT_EQ(WriteId(*c, false, 12), kDSOk);
+    ASSERT_EQ(addEven(*c, bySlot, f), kDSOk);
+    EXPECT_EQ(Ids(*c), (std::vector{2, 10, 4, 6, 12, 8}));
+
+    // With it, a modified row shows its new values and a deleted one is gone.
+    ds->SetChangeLogging(true);
+    ASSERT_EQ(c->MoveToRecordNumber(4), kDSOk);  // row 6
+    ASSERT_EQ(WriteId(*c, false, 14), kDSOk);
+    ASSERT_EQ(c->MoveToRecordNumber(1), kDSOk);  // row 2
+    ASSERT_EQ(c->DeleteRecord(), kDSOk);
+    EXPECT_EQ(Ids(*c), (std::vector{10, 4, 14, 12, 8}));
+    EXPECT_EQ(backwards(), (std::vector{8, 12, 14, 4, 10}));
+    // A row written outside the filter leaves the view.
+    ASSERT_EQ(c->MoveToRecordNumber(1), kDSOk);  // row 10
+    ASSERT_EQ(WriteId(*c, false, 15), kDSOk);
+    EXPECT_EQ(Ids(*c), (std::vector{4, 14, 12, 8}));
+  }
 }
 
 }  // namespace

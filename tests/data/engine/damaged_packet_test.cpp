@@ -132,6 +132,63 @@ TEST(DamagedPacket, BadRowContentIsRefused) {
   }
 }
 
+// Rows of fixed-size values only, whose plain rows are cleared by their attribute and blank
+// bytes (in one word when they fit in the slot's first 8 bytes): a fault in a later row or in
+// the last blank byte is still found, and named.
+TEST(DamagedPacket, FixedSizeRowsAreCheckedToTheLast) {
+  struct Layout {
+    const char* name;
+    DSType type;
+    int columns;
+  };
+  const Layout layouts[] = {{"six integers, head in a word", DSType::kInteger, 6},
+                            {"one small integer, a slot of 4 bytes", DSType::kSmallInt, 1},
+                            {"30 small integers, 8 blank bytes", DSType::kSmallInt, 30}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    std::vector<DSColumn> cols;
+    Row row;
+    const bool small = l.type == DSType::kSmallInt;
+    for (int i = 0; i < l.columns; ++i) {
+      cols.push_back({"C" + std::to_string(i), l.type, small ? 2u : 4u, 0, {}});
+      row.push_back(small ? I16(static_cast<std::int16_t>(i)) : I32(i));
+    }
+    const DSPacket packet = WritePacket(cols, {row, row, row});
+    const std::vector<std::uint8_t> valid(packet.data(), packet.data() + packet.size());
+    const std::uint32_t width = valid[20] | valid[21] << 8;
+    const std::size_t row3 = valid.size() - 4 - width;
+    const std::size_t lastBlank = (cols.size() * 2 + 7) / 8;
+    const std::string lastColumn = "column 'C" + std::to_string((lastBlank - 1) * 4) + "'";
+    struct Case {
+      const char* name;
+      std::uint8_t attribute;
+      std::uint8_t blanks;  // the last blank byte
+      std::string reason;   // empty: the packet is sound
+    };
+    const std::vector<Case> cases = {
+        {"unknown attribute", 1, 0, "row 3: unknown row attribute"},
+        {"blank 3", kRowUnchanged, 0x03, "row 3: invalid blank indicator in " + lastColumn},
+        {"unchanged in an unchanged row", kRowUnchanged, 0x02, "row 3: invalid blank"},
+        {"inserted row", kRowInserted, 0x01, ""},
+        {"unchanged in a modified row", kRowModified, 0x02, ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::uint8_t> bytes = valid;
+      bytes[row3] = c.attribute;
+      bytes[row3 + lastBlank] = c.blanks;
+      auto ds = CreateDSBase();
+      const DSStatus s = ds->AppendPacket(DSPacket::FromBytes(bytes), true);
+      if (c.reason.empty()) {
+        EXPECT_EQ(s, kDSOk) << ds->ErrorText(s);
+        continue;
+      }
+      ASSERT_EQ(s, kDSBadPacket);
+      EXPECT_NE(ds->ErrorText(s).find(c.reason), std::string::npos) << ds->ErrorText(s);
+    }
+  }
+}
+
 TEST(DamagedPacket, RefusalKeepsRowsAlreadyHeld) {
   auto ds = LoadDataset(WritePacket(SmallColumns(), {SmallRow(1, "a", 1)}));
   std::vector<std::uint8_t> bad = ValidBytes();

@@ -35,8 +35,10 @@ DSColumn Decimal(std::int64_t width) {
   return {"B", DSType::kBcd, 18, 0, {{"WIDTH", width}, {"DECIMALS", std::int64_t{4}}}};
 }
 
-// The rows written whole, one PutValues per row, as a reader of whole rows does.
-DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows) {
+// The rows written whole, one PutValues per row (or `started` by PutRow with them), as a reader
+// of whole rows does.
+DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows,
+                           bool started = false) {
   auto w = CreateDSWriter();
   EXPECT_EQ(w->DescribeColumns(columns), kDSOk);
   for (const Row& r : rows) {
@@ -44,6 +46,10 @@ DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vect
     for (const Value& v : r) {
       values.push_back(v ? DSFieldBytes{v->data(), static_cast<std::uint32_t>(v->size()), false}
                          : DSFieldBytes{});
+    }
+    if (started) {
+      EXPECT_EQ(w->PutRow(kRowUnchanged, values), kDSOk) << w->ErrorText(kDSBadValue);
+      continue;
     }
     EXPECT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
     EXPECT_EQ(w->PutValues(values), kDSOk) << w->ErrorText(kDSBadValue);
@@ -191,6 +197,41 @@ TEST(PacketRoundTrip, AWidenedDecimalOutlivesTheViewItWasReadInto) {
   EXPECT_EQ(FromView(again), BcdNines(20));
 }
 
+// Rows on both sides of the blank indicators' byte boundary, nulls in every pattern, and counts
+// on both sides of where the packet takes room for more rows.
+TEST(PacketRoundTrip, AnyNullPatternAndRowCountReadsBackAsWritten) {
+  DSColumn decimal = Decimal(15);
+  decimal.name = "E";
+  const std::vector<DSColumn> cols = {{"A", DSType::kInteger, 4, 0, {}},
+                                      {"B", DSType::kText, 3, 0, {}},
+                                      {"C", DSType::kBlob, 0, 0, {}},
+                                      {"D", DSType::kInteger, 4, 0, {}},
+                                      decimal,
+                                      {"F", DSType::kSmallInt, 2, 0, {}}};
+  for (int count : {1, 16, 17, 48, 4200}) {
+    SCOPED_TRACE(count);
+    std::vector<Row> written;
+    for (int r = 0; r < count; ++r) {
+      const Row full = {I32(r),
+                        Txt(std::to_string(r % 1000)),
+                        Raw(std::string(r % 7, 'b')),
+                        I32(-r),
+                        Bcd18(15, 4, static_cast<std::uint8_t>(r % 10)),
+                        I16(static_cast<std::int16_t>(r))};
+      Row row;
+      for (std::size_t i = 0; i < full.size(); ++i) row.push_back(r >> i & 1 ? kNull : full[i]);
+      written.push_back(row);
+    }
+    DSPacket packet = WritePacket(cols, written);
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written), packet));
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, true), packet));
+    auto ds = LoadDataset(std::move(packet));
+    const std::vector<AttrRow> rows = ReadAll(*ds);
+    ASSERT_EQ(rows.size(), written.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(rows[r].values, written[r]) << r;
+  }
+}
+
 TEST(Writer, RefusesValuesUnfitForTheColumn) {
   struct Case {
     const char* name;
@@ -204,6 +245,10 @@ TEST(Writer, RefusesValuesUnfitForTheColumn) {
       {"bytes too long", {"B", DSType::kBytes, 2, 0, {}}, Raw("abc")},
       {"bcd of 8 bytes", {"B", DSType::kBcd, 18, 0, {}}, F64(1)},
       {"21 digits in a short bcd", Decimal(15), BcdNines(21)},
+      {"a short bcd's 14th byte", Decimal(15),
+       Raw(std::string(13, '\0') + '\1' + std::string(4, '\0'))},
+      {"a short bcd's 17th byte", Decimal(15), Raw(std::string(16, '\0') + '\1' + '\0')},
+      {"a short bcd's last byte", Decimal(15), Raw(std::string(17, '\0') + '\x80')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,6 +51,7 @@ class ScriptedSource : public ProviderSource {
   void PutRow(engine::IDSWriter& writer) const override {
     if (pos_ == failAtRow) throw EDatabaseError("fetch failed");
     const std::int32_t v = pos_;
+    writer.PutRowAttribute(engine::kRowUnchanged);
     writer.PutField(&v, sizeof v);
   }
   std::int64_t LocaleCode() const override { return 3082; }
