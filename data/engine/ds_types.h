@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -100,7 +101,16 @@ struct DSValueView {
 
   DSValueView() = default;
   DSValueView(const DSValueView& other) { *this = other; }
-  DSValueView& operator=(const DSValueView& other);
+  // Inline: a save copies every value of every row it writes.
+  DSValueView& operator=(const DSValueView& other) {
+    if (this == &other) return *this;
+    blank = other.blank;
+    type = other.type;
+    size = other.size;
+    std::memcpy(own, other.own, sizeof own);
+    data = other.data == other.own ? own : other.data;
+    return *this;
+  }
 
   bool IsNull() const { return blank == DSBlank::kNull; }
   std::string_view AsText() const;  // kText/kMemo without the terminating zero; else raw bytes
