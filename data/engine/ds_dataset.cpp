@@ -277,7 +277,11 @@ void DSDataset::RemoveFromOrder(const std::unordered_set<DSBookmark>& removed) {
 void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed) {
   auto it = changes_.find(id);
   if (it == changes_.end()) return;
-  Change& c = it->second;
+  Fold(id, it->second, removed);
+  changes_.erase(it);
+}
+
+void DSDataset::Fold(DSBookmark id, Change& c, std::unordered_set<DSBookmark>& removed) {
   if (c.kind == kRowModified) {
     std::uint8_t* base = BaseSlot(id);
     c.current[0] = base[0];
@@ -286,7 +290,6 @@ void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed)
     --deletedCount_;
     removed.insert(id);
   }
-  changes_.erase(it);
 }
 
 void DSDataset::RevertOne(DSBookmark id, std::unordered_set<DSBookmark>& removed) {
@@ -299,10 +302,9 @@ void DSDataset::RevertOne(DSBookmark id, std::unordered_set<DSBookmark>& removed
 
 DSStatus DSDataset::MergeChangeLog() {
   std::unordered_set<DSBookmark> removed;
-  std::vector<DSBookmark> ids;
-  ids.reserve(changes_.size());
-  for (const auto& [id, change] : changes_) ids.push_back(id);
-  for (DSBookmark id : ids) MergeOne(id, removed);
+  // Every change goes: the log is emptied at once rather than row by row.
+  for (auto& [id, change] : changes_) Fold(id, change, removed);
+  changes_.clear();
   RemoveFromOrder(removed);
   ++version_;
   return kDSOk;
