@@ -311,16 +311,17 @@ DSStatus DSDataset::MergeChangeLog() {
 }
 
 std::vector<DSDataset::DeltaEntry> DSDataset::DeltaOrder() const {
-  std::vector<std::pair<std::uint64_t, DSBookmark>> bySeq;
-  bySeq.reserve(changes_.size());
-  for (const auto& [id, change] : changes_) bySeq.emplace_back(change.seq, id);
-  std::sort(bySeq.begin(), bySeq.end());
   std::vector<DeltaEntry> entries;
-  entries.reserve(bySeq.size());
+  entries.reserve(changes_.size());
+  for (const auto& [id, change] : changes_) entries.push_back(DeltaEntry{id, 0, 0, &change});
+  // No two changes share a sequence number.
+  std::sort(entries.begin(), entries.end(),
+            [](const DeltaEntry& a, const DeltaEntry& b) { return a.change->seq < b.change->seq; });
   std::uint32_t recNo = 1;
-  for (const auto& [seq, id] : bySeq) {
-    const std::uint32_t rows = changes_.at(id).kind == kRowModified ? 2 : 1;
-    entries.push_back(DeltaEntry{id, recNo, recNo + rows - 1});
+  for (DeltaEntry& e : entries) {
+    const std::uint32_t rows = e.change->kind == kRowModified ? 2 : 1;
+    e.firstRecNo = recNo;
+    e.lastRecNo = recNo + rows - 1;
     recNo += rows;
   }
   return entries;
@@ -336,7 +337,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
   PacketBuilder builder;
   builder.Begin(layout_, attrs);
   for (const DeltaEntry& e : DeltaOrder()) {
-    const Change& c = changes_.at(e.id);
+    const Change& c = *e.change;
     const BlobResolver blobs = Blobs(e.id);
     const std::uint8_t* original = OriginalSlot(e.id);
     DSStatus s = kDSOk;

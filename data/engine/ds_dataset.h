@@ -79,6 +79,7 @@ class DSDataset final : public IDSBase {
     DSBookmark id;
     std::uint32_t firstRecNo;
     std::uint32_t lastRecNo;
+    const Change* change;  // valid while the log is not changed
   };
 
   // REQUIRES: id names a fetched row.
