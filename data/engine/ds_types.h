@@ -100,8 +100,14 @@ struct DSValueView {
   std::uint8_t own[18] = {};           // a widened decimal
 
   DSValueView() = default;
-  DSValueView(const DSValueView& other) { *this = other; }
-  // Inline: a save copies every value of every row it writes.
+  // Copies are inline: a save copies every value of every row it writes.
+  DSValueView(const DSValueView& other)
+      : blank(other.blank),
+        type(other.type),
+        data(other.data == other.own ? own : other.data),
+        size(other.size) {
+    std::memcpy(own, other.own, sizeof own);
+  }
   DSValueView& operator=(const DSValueView& other) {
     if (this == &other) return *this;
     blank = other.blank;
