@@ -2,6 +2,7 @@
 // and the two sides of a comparison run in alternation, summed up by their medians.
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -25,10 +26,16 @@ double Seconds(F&& f) {
 }
 
 // The time `f` takes, on the clock and in processor time of this process (which other programs on
-// a busy machine do not inflate; a server's share is not in it).
+// a busy machine do not inflate; a server's share is not in it). The processor time split into
+// user and system time, with the page faults taken meanwhile, tells a round slowed by memory
+// mapped afresh from one slowed by the work itself.
 struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;
+  double userSeconds = 0;
+  double systemSeconds = 0;
+  long minorFaults = 0;
+  long majorFaults = 0;
 };
 template <typename F>
 Timing Measure(F&& f) {
@@ -37,10 +44,24 @@ Timing Measure(F&& f) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
   };
+  const auto usage = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u;
+  };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  const rusage before = usage();
   const double cpuStart = cpu();
   Timing t;
   t.seconds = Seconds(f);
   t.cpuSeconds = cpu() - cpuStart;
+  const rusage after = usage();
+  t.userSeconds = seconds(after.ru_utime) - seconds(before.ru_utime);
+  t.systemSeconds = seconds(after.ru_stime) - seconds(before.ru_stime);
+  t.minorFaults = after.ru_minflt - before.ru_minflt;
+  t.majorFaults = after.ru_majflt - before.ru_majflt;
   return t;
 }
 
@@ -62,16 +83,22 @@ struct Comparison {
 // ratio. `measured` is compared with `yardstick`.
 inline Comparison Alternate(int rounds, const Side& measured, const Side& yardstick) {
   std::vector<double> wall[2], cpu[2];
+  Timing last[2];
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < 2; ++k) {
       const int side = (round + k) % 2;
-      const Timing t = (side == 0 ? measured : yardstick).round();
-      wall[side].push_back(t.seconds);
-      cpu[side].push_back(t.cpuSeconds);
+      last[side] = (side == 0 ? measured : yardstick).round();
+      wall[side].push_back(last[side].seconds);
+      cpu[side].push_back(last[side].cpuSeconds);
     }
     std::printf("round %d: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", round + 1,
                 measured.name, wall[0].back(), cpu[0].back(), yardstick.name, wall[1].back(),
                 cpu[1].back());
+    for (int side = 0; side < 2; ++side) {
+      std::printf("  %s: user %.3f s, system %.3f s, faults %ld minor %ld major\n",
+                  side == 0 ? measured.name : yardstick.name, last[side].userSeconds,
+                  last[side].systemSeconds, last[side].minorFaults, last[side].majorFaults);
+    }
     std::fflush(stdout);
   }
   std::printf("median: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", measured.name,

@@ -290,7 +290,11 @@ void DSDataset::RemoveFromOrder(const std::unordered_set<DSBookmark>& removed) {
 void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed) {
   auto it = changes_.find(id);
   if (it == changes_.end()) return;
-  Change& c = it->second;
+  Fold(id, it->second, removed);
+  changes_.erase(it);
+}
+
+void DSDataset::Fold(DSBookmark id, Change& c, std::unordered_set<DSBookmark>& removed) {
   if (c.kind == kRowModified) {
     std::uint8_t* base = BaseSlot(id);
     c.current[0] = base[0];
@@ -299,7 +303,6 @@ void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed)
     --deletedCount_;
     removed.insert(id);
   }
-  changes_.erase(it);
 }
 
 void DSDataset::RevertOne(DSBookmark id, std::unordered_set<DSBookmark>& removed) {
@@ -312,26 +315,26 @@ void DSDataset::RevertOne(DSBookmark id, std::unordered_set<DSBookmark>& removed
 
 DSStatus DSDataset::MergeChangeLog() {
   std::unordered_set<DSBookmark> removed;
-  std::vector<DSBookmark> ids;
-  ids.reserve(changes_.size());
-  for (const auto& [id, change] : changes_) ids.push_back(id);
-  for (DSBookmark id : ids) MergeOne(id, removed);
+  // Every change goes: the log is emptied at once rather than row by row.
+  for (auto& [id, change] : changes_) Fold(id, change, removed);
+  changes_.clear();
   RemoveFromOrder(removed);
   ++version_;
   return kDSOk;
 }
 
 std::vector<DSDataset::DeltaEntry> DSDataset::DeltaOrder() const {
-  std::vector<std::pair<std::uint64_t, DSBookmark>> bySeq;
-  bySeq.reserve(changes_.size());
-  for (const auto& [id, change] : changes_) bySeq.emplace_back(change.seq, id);
-  std::sort(bySeq.begin(), bySeq.end());
   std::vector<DeltaEntry> entries;
-  entries.reserve(bySeq.size());
+  entries.reserve(changes_.size());
+  for (const auto& [id, change] : changes_) entries.push_back(DeltaEntry{id, 0, 0, &change});
+  // No two changes share a sequence number.
+  std::sort(entries.begin(), entries.end(),
+            [](const DeltaEntry& a, const DeltaEntry& b) { return a.change->seq < b.change->seq; });
   std::uint32_t recNo = 1;
-  for (const auto& [seq, id] : bySeq) {
-    const std::uint32_t rows = changes_.at(id).kind == kRowModified ? 2 : 1;
-    entries.push_back(DeltaEntry{id, recNo, recNo + rows - 1});
+  for (DeltaEntry& e : entries) {
+    const std::uint32_t rows = e.change->kind == kRowModified ? 2 : 1;
+    e.firstRecNo = recNo;
+    e.lastRecNo = recNo + rows - 1;
     recNo += rows;
   }
   return entries;
@@ -347,7 +350,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
   PacketBuilder builder;
   builder.Begin(layout_, attrs);
   for (const DeltaEntry& e : DeltaOrder()) {
-    const Change& c = changes_.at(e.id);
+    const Change& c = *e.change;
     const BlobResolver blobs = Blobs(e.id);
     const std::uint8_t* original = OriginalSlot(e.id);
     DSStatus s = kDSOk;

@@ -103,6 +103,7 @@ class DSDataset final : public IDSBase {
     DSBookmark id;
     std::uint32_t firstRecNo;
     std::uint32_t lastRecNo;
+    const Change* change;  // valid while the log is not changed
   };
 
   // REQUIRES: id names a fetched row.
@@ -119,6 +120,8 @@ class DSDataset final : public IDSBase {
   // Folds a row's change into its fetched values and drops it from the log; deleted rows are
   // collected into `removed` for one pass over the order.
   void MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed);
+  // The same for a change the caller drops from the log itself.
+  void Fold(DSBookmark id, Change& change, std::unordered_set<DSBookmark>& removed);
   void RevertOne(DSBookmark id, std::unordered_set<DSBookmark>& removed);
   void RemoveFromOrder(const std::unordered_set<DSBookmark>& removed);
   // Replaces a row's fetched values by the server values of the results row at `at`, if any.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -99,8 +100,23 @@ struct DSValueView {
   std::uint8_t own[18] = {};           // a widened decimal
 
   DSValueView() = default;
-  DSValueView(const DSValueView& other) { *this = other; }
-  DSValueView& operator=(const DSValueView& other);
+  // Copies are inline: a save copies every value of every row it writes.
+  DSValueView(const DSValueView& other)
+      : blank(other.blank),
+        type(other.type),
+        data(other.data == other.own ? own : other.data),
+        size(other.size) {
+    std::memcpy(own, other.own, sizeof own);
+  }
+  DSValueView& operator=(const DSValueView& other) {
+    if (this == &other) return *this;
+    blank = other.blank;
+    type = other.type;
+    size = other.size;
+    std::memcpy(own, other.own, sizeof own);
+    data = other.data == other.own ? own : other.data;
+    return *this;
+  }
 
   bool IsNull() const { return blank == DSBlank::kNull; }
   std::string_view AsText() const;  // kText/kMemo without the terminating zero; else raw bytes

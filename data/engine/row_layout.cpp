@@ -301,6 +301,16 @@ DSValueView RowLayout::Decode(const std::uint8_t* slot, std::uint16_t index,
 
 bool RowLayout::SameValue(const std::uint8_t* a, const BlobResolver& blobsA, const std::uint8_t* b,
                           const BlobResolver& blobsB, std::uint16_t index) const {
+  const DSType type = columns_[index].type;
+  // A fixed-width value (a narrow decimal's unused bytes are zero) compares as the slots hold it:
+  // a save compares every column of every changed row.
+  if (type != DSType::kText && type != DSType::kBytes && type != DSType::kBlob &&
+      type != DSType::kMemo) {
+    const DSBlank blank = GetBlank(a, index);
+    if (blank != GetBlank(b, index)) return false;
+    return blank != DSBlank::kValue ||
+           std::memcmp(a + offsets_[index], b + offsets_[index], widths_[index]) == 0;
+  }
   const DSValueView va = Decode(a, index, blobsA);
   const DSValueView vb = Decode(b, index, blobsB);
   if (va.blank != vb.blank) return false;

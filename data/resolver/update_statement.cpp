@@ -126,7 +126,8 @@ void StatementBuilder::AppendName(std::string& line, const ResolveColumn& c) con
 // value, 'N' when with null ('-' when it is not there). Reads the row's values into old_ and new_,
 // once each: a save builds a statement for every row.
 void StatementBuilder::Shape(char kind, const RowValues& row, std::string& shape) const {
-  shape.assign(1, kind);
+  shape.resize(1 + 2 * columns_.size());
+  shape[0] = kind;
   old_.resize(columns_.size());
   new_.resize(columns_.size());
   for (std::uint16_t i = 0; i < columns_.size(); ++i) {
@@ -151,8 +152,8 @@ void StatementBuilder::Shape(char kind, const RowValues& row, std::string& shape
       old_[i] = row.Old(i);
       where = old_[i].blank == DSBlank::kNull ? 'N' : '=';
     }
-    shape += listed ? 'L' : '-';
-    shape += where;
+    shape[1 + 2 * i] = listed ? 'L' : '-';
+    shape[2 + 2 * i] = where;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "db/firebird/fb_command.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "db/firebird/fb_cursor.h"
@@ -8,6 +10,16 @@
 namespace {
 
 constexpr std::size_t kLongestText = 32767;
+
+// An integer of an information buffer: `length` bytes, least significant first. Read here rather
+// than through the client library: a save asks for the rows of every statement it runs.
+std::uint32_t InfoInteger(const char* p, int length) {
+  std::uint32_t value = 0;
+  for (int i = std::min(length, 4) - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(p[i]);
+  }
+  return value;
+}
 
 std::string Trimmed(const char* text, int length) {
   std::string s(text, static_cast<std::size_t>(std::max(length, 0)));
@@ -401,34 +413,38 @@ bool FbCommand::ReadRowsAffected(SQLResult& result) {
     result = ServerFailure(status);
     return false;
   }
-  std::uint32_t inserted = 0, updated = 0, deleted = 0;
-  if (info[0] == isc_info_sql_records) {
-    const char* p = info + 3;
-    const char* end = info + sizeof info;
-    while (p + 3 <= end && *p != isc_info_end) {
-      const char item = *p;
-      const short len = static_cast<short>(api.vax_integer(p + 1, 2));
-      if (len < 0 || p + 3 + len > end) break;
-      const auto count = static_cast<std::uint32_t>(api.vax_integer(p + 3, len));
-      if (item == isc_info_req_insert_count) inserted = count;
-      if (item == isc_info_req_update_count) updated = count;
-      if (item == isc_info_req_delete_count) deleted = count;
-      p += 3 + len;
-    }
-  }
+  // The count of the statement's own kind; of any other statement (a procedure's), all of them.
+  char wanted = 0;
   switch (statement_->statementType) {
     case isc_info_sql_stmt_insert:
-      rowsAffected_ = inserted;
+      wanted = isc_info_req_insert_count;
       break;
     case isc_info_sql_stmt_update:
-      rowsAffected_ = updated;
+      wanted = isc_info_req_update_count;
       break;
     case isc_info_sql_stmt_delete:
-      rowsAffected_ = deleted;
+      wanted = isc_info_req_delete_count;
       break;
     default:
-      rowsAffected_ = inserted + updated + deleted;
       break;
+  }
+  rowsAffected_ = 0;
+  if (info[0] != isc_info_sql_records) return true;
+  const char* end = info + sizeof info;
+  for (const char* p = info + 3; p + 3 <= end && *p != isc_info_end;) {
+    const char item = *p;
+    const auto len = static_cast<std::ptrdiff_t>(InfoInteger(p + 1, 2));
+    if (p + 3 + len > end) break;
+    const std::uint32_t count = InfoInteger(p + 3, static_cast<int>(len));
+    if (item == wanted) {
+      rowsAffected_ = count;
+      break;
+    }
+    if (wanted == 0 && (item == isc_info_req_insert_count || item == isc_info_req_update_count ||
+                        item == isc_info_req_delete_count)) {
+      rowsAffected_ += count;
+    }
+    p += 3 + len;
   }
   return true;
 }

@@ -161,13 +161,27 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision) {
 bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out) {
   // A value with no more decimals than asked for needs no rounding: its digits are read as they
   // stand and the missing decimals added as zeros. Otherwise it is rounded to 19 digits first.
-  TBcd normal;
   const bool exact = BcdScale(bcd) <= scale;
+  const int wanted = bcd.Precision + scale - BcdScale(bcd);
+  if (exact && wanted <= 18) {
+    // The common case, a parameter of every row of a save: at most 18 digits, which always fit,
+    // read two to a byte.
+    const int precision = bcd.Precision;
+    std::int64_t magnitude = 0;
+    for (int i = 0; i < precision / 2; ++i) {
+      const std::uint8_t byte = bcd.Fraction[i];
+      magnitude = magnitude * 100 + (byte >> 4) * 10 + (byte & 0x0F);
+    }
+    if (precision % 2 != 0) magnitude = magnitude * 10 + (bcd.Fraction[precision / 2] >> 4);
+    for (int i = precision; i < wanted; ++i) magnitude *= 10;
+    out = IsBcdNegative(bcd) ? -magnitude : magnitude;
+    return true;
+  }
+  TBcd normal;
   if (!exact && !TryNormalizeBcd(bcd, normal, 19, scale)) return false;
   const TBcd& digits = exact ? bcd : normal;
-  const int count = exact ? BcdPrecision(bcd) + scale - BcdScale(bcd) : 19;
-  // Leading zeros aside, 18 digits always fit in 64 bits: the common case, a parameter of every
-  // row of a save, needs no check for overflow.
+  const int count = exact ? wanted : 19;
+  // Leading zeros aside, 18 digits always fit in 64 bits and need no check for overflow.
   const auto digitAt = [&digits](int i) {
     if (i >= digits.Precision) return 0;
     const std::uint8_t byte = digits.Fraction[i / 2];

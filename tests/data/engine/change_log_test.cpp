@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "base/bcd.h"
 #include "data/engine/ds_base.h"
 #include "tests/data/engine/engine_test_util.h"
 
@@ -143,6 +144,41 @@ TEST(ChangeLog, ChangesNetOutAndShapeTheDelta) {
     std::uint32_t changes = 0;
     for (const AttrRow& r : c.delta) changes += r.attribute != kRowUnchanged ? 1 : 0;
     EXPECT_EQ(ds->ChangeCount(), changes);
+  }
+}
+
+// A column the change left as it was is marked unchanged; decimals kept narrow and nulls included.
+TEST(ChangeLog, DeltaMarksTheColumnsAChangeLeftAlone) {
+  const auto dec = [](const char* text) { return Native(StrToBcd(text, '.')); };
+  const std::vector<DSColumn> columns = {
+      DSColumn{"ID", DSType::kInteger, 4, engine::kColRequired, {}},
+      DSColumn{"RATE", DSType::kBcd, 18, 0, {DSAttr{"WIDTH", std::int64_t{15}}}},
+      DSColumn{"AMOUNT", DSType::kFloat, 8, 0, {}}};
+  const Row original = {I32(1), dec("0.8000"), kNull};
+  const Value u = kUnchanged;
+  struct Case {
+    const char* name;
+    Row changed;
+    Row delta;  // the modified row of the delta; empty: no change is left
+  };
+  const std::vector<Case> cases = {
+      {"a decimal's last digit", {u, dec("0.8001"), u}, {u, dec("0.8001"), u}},
+      {"a decimal's first digit", {u, dec("1.8000"), u}, {u, dec("1.8000"), u}},
+      {"a decimal's sign", {u, dec("-0.8000"), u}, {u, dec("-0.8000"), u}},
+      {"null to a value", {u, u, F64(0)}, {u, u, F64(0)}},
+      {"a decimal rewritten as it was", {u, dec("0.8000"), F64(1)}, {u, u, F64(1)}},
+      {"null rewritten as null", {I32(2), u, kNull}, {I32(2), u, u}},
+      {"every column as it was", {I32(1), dec("0.8000"), kNull}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ds = LoadDataset(WritePacket(columns, {original}));
+    auto cur = CursorOn(*ds);
+    Apply(*cur, {Op::kModify, 1, c.changed});
+    const std::vector<AttrRow> expected =
+        c.delta.empty() ? std::vector<AttrRow>{}
+                        : std::vector<AttrRow>{{kRowUnchanged, original}, {kRowModified, c.delta}};
+    EXPECT_EQ(DeltaRows(*ds), expected);
   }
 }
 
