@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kRounds = 9;
 constexpr int kDayIndex = 42;
 
 // VmHWM of this process in KiB.
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
     };
     std::int64_t visible = -1, matching = -1;
     const Comparison c =
-        Alternate(kRounds,
+        Alternate(kComparisonRounds,
                   {"cached",
                    [&] {
                      std::int64_t v = 0;

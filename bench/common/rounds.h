@@ -11,6 +11,11 @@
 #include <functional>
 #include <vector>
 
+// Rounds of each side in a comparison. A shared machine's speed drifts over seconds, and a round
+// of either side lasts about that long; fifteen keep the medians steady where nine let one slow
+// stretch move them.
+inline constexpr int kComparisonRounds = 15;
+
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kRounds = 9;
-
 // Every row and field through the layer; answers the rows and a checksum of the native bytes.
 std::int64_t ReadThroughLayer(TSQLTable& table, std::uint64_t& sum) {
   table.Open();
@@ -103,7 +101,7 @@ int main(int argc, char** argv) {
       if (rows != target.rows) throw std::runtime_error(std::string(side) + ": wrong row count");
     };
     const Comparison c = Alternate(
-        kRounds,
+        kComparisonRounds,
         {"layer",
          [&] {
            return Measure([&] { check(ReadThroughLayer(module->TAjuste(), sink), "layer"); });
