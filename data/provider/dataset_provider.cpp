@@ -8,10 +8,6 @@ constexpr char kSNoCommandText[] = "CommandText changes are not allowed";
 constexpr char kSMissingDataSet[] = "Missing DataSet property";
 constexpr char kSNoResolver[] = "No resolver is available to apply updates";
 
-void Check(engine::IDSWriter& writer, engine::DSStatus status) {
-  if (status != engine::kDSOk) throw EDSWriter(writer.ErrorText(status), status);
-}
-
 }  // namespace
 
 TDataSetProvider::TDataSetProvider(TComponent* owner) : TComponent(owner) {}
@@ -81,7 +77,7 @@ engine::DSPacket TDataSetProvider::WritePacket(ProviderSource& source, std::int3
                                                bool withMetaData, std::int32_t& recsOut) {
   if (withMetaData || writer_ == nullptr) {
     writer_ = engine::CreateDSWriter();
-    Check(*writer_, writer_->DescribeColumns(source.Columns()));
+    CheckWrite(*writer_, writer_->DescribeColumns(source.Columns()));
     const std::pair<TProviderOption, const char*> flags[] = {
         {poReadOnly, "READONLY"},
         {poDisableEdits, "DISABLE_EDITS"},
@@ -90,9 +86,9 @@ engine::DSPacket TDataSetProvider::WritePacket(ProviderSource& source, std::int3
         {poNoReset, "NO_RESET_CALL"},
     };
     for (const auto& [option, name] : flags) {
-      if (options_ & option) Check(*writer_, writer_->AddAttribute({name, true}));
+      if (options_ & option) CheckWrite(*writer_, writer_->AddAttribute({name, true}));
     }
-    Check(*writer_, writer_->AddAttribute({"LCID", source.LocaleCode()}));
+    CheckWrite(*writer_, writer_->AddAttribute({"LCID", source.LocaleCode()}));
   }
   std::int32_t written = 0;
   while (!source.Eof() && (count < 0 || written < count)) {
@@ -101,7 +97,7 @@ engine::DSPacket TDataSetProvider::WritePacket(ProviderSource& source, std::int3
     if (count < 0 || written < count) source.Next();
   }
   engine::DSPacket packet;
-  Check(*writer_, writer_->GetPacket(packet));
+  CheckWrite(*writer_, writer_->GetPacket(packet));
   recsOut = written;
   return packet;
 }

@@ -10,10 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/exceptions.h"
 #include "data/engine/ds_types.h"
 #include "data/engine/ds_writer.h"
 
 class TDataSet;
+
+// Throws EDSWriter with the writer's text when `status` is a failure: how a provider and its
+// sources report a packet they cannot write.
+inline void CheckWrite(engine::IDSWriter& writer, engine::DSStatus status) {
+  if (status != engine::kDSOk) throw EDSWriter(writer.ErrorText(status), status);
+}
 
 class ProviderSource {
  public:

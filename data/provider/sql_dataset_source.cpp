@@ -15,10 +15,6 @@ using engine::DSType;
 
 namespace {
 
-void Check(engine::IDSWriter& writer, engine::DSStatus status) {
-  if (status != engine::kDSOk) throw EDSWriter(writer.ErrorText(status), status);
-}
-
 class SqlDataSetSource final : public ProviderSource {
  public:
   explicit SqlDataSetSource(TDataSet& dataSet)
@@ -140,16 +136,17 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     }
     values[i] = {row->Data(at), row->Size(at), false};
   }
-  Check(writer, writer.PutRow(engine::kRowUnchanged, {values, n}));
+  CheckWrite(writer, writer.PutRow(engine::kRowUnchanged, {values, n}));
 }
 
 void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {
-  Check(writer, writer.PutRowAttribute(engine::kRowUnchanged));
+  CheckWrite(writer, writer.PutRowAttribute(engine::kRowUnchanged));
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     TFieldData data;
     // A text's terminating zero, when the record keeps one, ends it in the packet too.
-    Check(writer, field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull());
+    CheckWrite(writer,
+               field.GetData(data) ? writer.PutField(data.Data, data.Size) : writer.PutNull());
   }
 }
 
