@@ -119,6 +119,22 @@ TGetResult TCustomSQLDataSet::InternalNext() {
   return Fetch();
 }
 
+inline void TCustomSQLDataSet::TakeRowValues() {
+  // A null Data is how a value says it is null, so an empty one must point somewhere.
+  static constexpr std::uint8_t kNoBytes = 0;
+  const SQLRow& row = *row_;
+  std::size_t column = 0;
+  for (TFieldData& value : values_) {
+    if (row.IsNull(column)) {
+      value = TFieldData{};
+    } else {
+      const std::uint8_t* data = row.Data(column);
+      value = TFieldData{data != nullptr ? data : &kNoBytes, row.Size(column)};
+    }
+    ++column;
+  }
+}
+
 TGetResult TCustomSQLDataSet::Fetch() {
   const SQLResult r = cursor_->next();
   if (r == kSqlEof || r == kSqlNoMoreRows) {
@@ -130,21 +146,6 @@ TGetResult TCustomSQLDataSet::Fetch() {
   TakeRowValues();
   ++rows_fetched_;
   return TGetResult::grOK;
-}
-
-void TCustomSQLDataSet::TakeRowValues() {
-  // A null Data is how a value says it is null, so an empty one must point somewhere.
-  static constexpr std::uint8_t kNoBytes = 0;
-  const SQLRow& row = *row_;
-  TFieldData* value = values_.data();
-  for (std::size_t i = 0, n = values_.size(); i < n; ++i, ++value) {
-    if (row.IsNull(i)) {
-      *value = TFieldData{};
-    } else {
-      const std::uint8_t* data = row.Data(i);
-      *value = TFieldData{data != nullptr ? data : &kNoBytes, row.Size(i)};
-    }
-  }
 }
 
 bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const {
