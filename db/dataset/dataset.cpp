@@ -68,6 +68,7 @@ void TDataSet::Open() {
     bof_ = true;
     eof_ = InternalFirst() != TGetResult::grOK;
   } catch (...) {
+    ReleaseFieldValues();
     try {
       InternalClose();
     } catch (...) {
@@ -86,6 +87,7 @@ void TDataSet::Open() {
 void TDataSet::Close() {
   if (!Active()) return;
   Fire(BeforeClose, *this);
+  ReleaseFieldValues();
   std::exception_ptr failure;
   try {
     InternalClose();
@@ -115,11 +117,20 @@ TField& TDataSet::AddField(std::unique_ptr<TField> field) {
   return *fields_.back();
 }
 
-TField& TDataSet::Fields(int index) const {
-  if (index < 0 || index >= FieldCount()) {
-    throw EListError(Format("List index out of bounds (%d)", index));
+void TDataSet::ThrowFieldIndex(int index) {
+  throw EListError(Format("List index out of bounds (%d)", index));
+}
+
+void TDataSet::ExposeFieldValues(const TFieldData* values, std::size_t count) noexcept {
+  for (const auto& field : fields_) {
+    const auto no = static_cast<std::size_t>(field->field_no_);
+    const bool exposed = field->FieldKind() == TFieldKind::fkData && no >= 1 && no <= count;
+    field->exposed_value_ = exposed ? &values[no - 1] : nullptr;
   }
-  return *fields_[static_cast<std::size_t>(index)];
+}
+
+void TDataSet::ReleaseFieldValues() noexcept {
+  for (const auto& field : fields_) field->exposed_value_ = nullptr;
 }
 
 TField* TDataSet::FindField(std::string_view fieldName) const {
@@ -197,14 +208,6 @@ void TDataSet::First() {
   DataEvent(TDataEvent::deDataSetScroll);
 }
 
-inline bool TDataSet::StepForward() {
-  if (eof_) return false;
-  bof_ = false;
-  if (InternalNext() == TGetResult::grOK) return true;
-  eof_ = true;
-  return false;
-}
-
 bool TDataSet::StepBackward() {
   if (bof_) return false;
   eof_ = false;
@@ -213,7 +216,7 @@ bool TDataSet::StepBackward() {
   return false;
 }
 
-void TDataSet::Next() {
+void TDataSet::NextInAnyState() {
   CheckBrowseMode();
   if (eof_) return;
   StepForward();

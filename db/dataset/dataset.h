@@ -97,7 +97,14 @@ class TDataSet : public TComponent {
   // Moves post a pending edit first (or cancel it when nothing was changed).
   // REQUIRES (all): Active(); otherwise "Cannot perform this operation on a closed dataset".
   void First();
-  void Next();
+  void Next() {
+    // Browsing with no control to tell, as a reader walking every row does: one check.
+    if (state_ == TDataSetState::dsBrowse && data_sources_.empty()) {
+      StepForward();
+      return;
+    }
+    NextInAnyState();
+  }
   void Prior();
   void Last();
   // Moves by `distance` records (negative: backward); answers how many records it moved.
@@ -151,7 +158,11 @@ class TDataSet : public TComponent {
 
   int FieldCount() const noexcept { return static_cast<int>(fields_.size()); }
   // REQUIRES: 0 <= index < FieldCount(); otherwise throws EListError.
-  TField& Fields(int index) const;
+  TField& Fields(int index) const {
+    const auto at = static_cast<std::size_t>(index);  // a negative index wraps past the end
+    if (at >= fields_.size()) ThrowFieldIndex(index);
+    return *fields_[at];
+  }
   // The first field with that FieldName, ignoring ASCII case; null when none.
   TField* FindField(std::string_view fieldName) const;
   // As FindField; "Field '%s' not found" (with the dataset prefix) when none.
@@ -242,6 +253,15 @@ class TDataSet : public TComponent {
   virtual void CreateFields();
   virtual void BindFields();
 
+  // Lets the data fields read their values straight from `values` (field number n's at index
+  // n - 1, a null Data for a null value) instead of through GetFieldData; other fields, and those
+  // numbered beyond `count`, still ask GetFieldData. The values are read where they lie, so the
+  // dataset rewrites them in place as it moves. Close releases them.
+  // REQUIRES: the fields are created or bound (from InternalFieldsReady on); the dataset cannot
+  // edit, so GetFieldData would answer the same; `values` stays valid until released.
+  void ExposeFieldValues(const TFieldData* values, std::size_t count) noexcept;
+  void ReleaseFieldValues() noexcept;
+
   // Runs `step` under `event` as described at the top.
   void RunProtected(const std::function<void()>& step, const TDataSetErrorEvent& event);
 
@@ -270,8 +290,17 @@ class TDataSet : public TComponent {
   // As CheckBrowseMode, in any state.
   void EndEditing();
   void TellDataSources(TDataEvent event, TField* field);
+  [[noreturn]] static void ThrowFieldIndex(int index);
+  // Next when it may have to post an edit or tell the data sources.
+  void NextInAnyState();
   // One step without posting or telling anyone; false when there was no record to step to.
-  bool StepForward();
+  bool StepForward() {
+    if (eof_) return false;
+    bof_ = false;
+    if (InternalNext() == TGetResult::grOK) return true;
+    eof_ = true;
+    return false;
+  }
   bool StepBackward();
   // The state changed and the records with it.
   void StateAndRecordsChanged();

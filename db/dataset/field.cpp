@@ -20,7 +20,7 @@ void TField::ThrowBadSize() const {
   DatabaseErrorFmt("Field '%s' holds a value of the wrong size", nullptr, DisplayName());
 }
 
-bool TField::GetData(TFieldData& out) const {
+bool TField::GetDataFromDataSet(TFieldData& out) const {
   out = TFieldData{};
   if (!data_set_ || !data_set_->Active()) return false;
   return data_set_->GetFieldData(*this, out);

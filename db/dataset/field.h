@@ -100,7 +100,14 @@ class TField : public TComponent {
   void SetText(std::string_view text) { SetAsString(text); }
 
   // The raw native bytes of the value; false when null.
-  bool GetData(TFieldData& out) const;
+  bool GetData(TFieldData& out) const {
+    // Reading every value of every row: a dataset that exposes its row answers with two loads.
+    if (exposed_value_) {
+      out = *exposed_value_;
+      return out.Data != nullptr;
+    }
+    return GetDataFromDataSet(out);
+  }
   // Writes native bytes (null `data` writes null). Same requirements as the setters.
   void SetData(const void* data, std::uint32_t size);
 
@@ -122,6 +129,8 @@ class TField : public TComponent {
  private:
   friend class TDataSet;
 
+  bool GetDataFromDataSet(TFieldData& out) const;
+
   TFieldType data_type_;
   TDataSet* data_set_ = nullptr;
   std::string field_name_;
@@ -135,6 +144,9 @@ class TField : public TComponent {
   TFieldKind field_kind_ = TFieldKind::fkData;
   TProviderFlags provider_flags_ = pfInUpdate | pfInWhere;
   std::string origin_;
+  // This field's value in the row its dataset exposes (see TDataSet::ExposeFieldValues); null
+  // while it exposes none.
+  const TFieldData* exposed_value_ = nullptr;
 };
 
 template <typename T>

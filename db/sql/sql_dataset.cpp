@@ -1,6 +1,6 @@
 #include "db/sql/sql_dataset.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "base/date_time.h"
 #include "base/exceptions.h"
@@ -72,12 +72,18 @@ void TCustomSQLDataSet::InternalOpen() {
     FieldDefs().Add(std::move(def));
   }
   row_ = std::make_unique<SQLRow>(columns);
+  values_.assign(columns.size(), TFieldData{});
+}
+
+void TCustomSQLDataSet::InternalFieldsReady() {
+  ExposeFieldValues(values_.data(), values_.size());
 }
 
 void TCustomSQLDataSet::Execute() {
   cursor_.reset();
   rows_fetched_ = 0;
   at_end_ = false;
+  std::fill(values_.begin(), values_.end(), TFieldData{});
   const std::vector<SQLParamValue> params = BoundParams();
   cursor_ = statement_->Execute(params);
   if (!cursor_) DatabaseError("Cursor not returned from Query");
@@ -96,6 +102,7 @@ std::vector<SQLParamValue> TCustomSQLDataSet::BoundParams() const {
 void TCustomSQLDataSet::InternalClose() {
   cursor_.reset();
   row_.reset();
+  values_.clear();
   rows_fetched_ = 0;
   at_end_ = false;
 }
@@ -112,6 +119,22 @@ TGetResult TCustomSQLDataSet::InternalNext() {
   return Fetch();
 }
 
+inline void TCustomSQLDataSet::TakeRowValues() {
+  // A null Data is how a value says it is null, so an empty one must point somewhere.
+  static constexpr std::uint8_t kNoBytes = 0;
+  const SQLRow& row = *row_;
+  std::size_t column = 0;
+  for (TFieldData& value : values_) {
+    if (row.IsNull(column)) {
+      value = TFieldData{};
+    } else {
+      const std::uint8_t* data = row.Data(column);
+      value = TFieldData{data != nullptr ? data : &kNoBytes, row.Size(column)};
+    }
+    ++column;
+  }
+}
+
 TGetResult TCustomSQLDataSet::Fetch() {
   const SQLResult r = cursor_->next();
   if (r == kSqlEof || r == kSqlNoMoreRows) {
@@ -120,18 +143,16 @@ TGetResult TCustomSQLDataSet::Fetch() {
   }
   CheckDriver(r, cursor_.get(), last_error_);
   row_->Read(*cursor_, last_error_);
+  TakeRowValues();
   ++rows_fetched_;
   return TGetResult::grOK;
 }
 
 bool TCustomSQLDataSet::GetFieldData(const TField& field, TFieldData& out) const {
-  const int no = field.FieldNo();
-  if (rows_fetched_ == 0 || no < 1 || no > static_cast<int>(row_->size())) return false;
-  const std::size_t index = static_cast<std::size_t>(no - 1);
-  if (row_->IsNull(index)) return false;
-  out.Data = row_->Data(index);
-  out.Size = row_->Size(index);
-  return true;
+  const auto no = static_cast<std::size_t>(field.FieldNo());
+  if (no < 1 || no > values_.size()) return false;
+  out = values_[no - 1];
+  return out.Data != nullptr;
 }
 
 TSQLQuery::~TSQLQuery() {

@@ -3,7 +3,8 @@
 // Opening opens the connection on demand, prepares the statement (once, until the text changes,
 // the dataset goes or the connection closes), binds the parameters, executes it and describes
 // the cursor's columns as field definitions. Each move to the next row reads every column with
-// the driver getter of its type straight into the row's native values, which the fields read.
+// the driver getter of its type straight into the row's native values, which the data fields
+// read without asking the dataset.
 // Moving back to the first row after moving on runs the statement again. Closing releases the
 // cursor. The dataset is read-only.
 //
@@ -61,6 +62,7 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   void InternalClose() override;
   TGetResult InternalFirst() override;
   TGetResult InternalNext() override;
+  void InternalFieldsReady() override;
   bool GetFieldData(const TField& field, TFieldData& out) const override;
 
  private:
@@ -68,6 +70,8 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   void ConnectionDestroyed() override;
   void Execute();
   TGetResult Fetch();
+  // Copies the row's value views into values_.
+  void TakeRowValues();
   std::vector<SQLParamValue> BoundParams() const;
 
   TSQLConnection* connection_ = nullptr;
@@ -78,6 +82,8 @@ class TCustomSQLDataSet : public TDataSet, private SQLConnectionClient {
   std::unique_ptr<SQLStatement> statement_;
   std::unique_ptr<ISQLCursor> cursor_;
   std::unique_ptr<SQLRow> row_;
+  // The current row's values as the fields read them; all null before the first row.
+  std::vector<TFieldData> values_;
   std::int64_t rows_fetched_ = 0;
   bool at_end_ = false;
 };
