@@ -47,25 +47,31 @@ std::string_view Chars(const XSQLVAR& var, bool trim) {
   return text;
 }
 
-// Copies `size` bytes into the caller's buffer; false when they do not fit.
-bool Put(SQLColumnBuffer& buffer, const void* value, std::size_t size) {
-  if (size > buffer.size) return false;
-  std::memcpy(buffer.data, value, size);
-  buffer.length = static_cast<std::uint32_t>(size);
-  return true;
-}
-
-bool Put(SQLColumnBuffer& buffer, std::string_view chars) {
-  return Put(buffer, chars.data(), chars.size());
-}
-
-// A fixed-size value: a copy of known size, which every column of every row pays.
+// A value written to a bound buffer, which has room for it; answers its length.
 template <typename T>
-bool Put(SQLColumnBuffer& buffer, const T& value) {
-  if (sizeof value > buffer.size) return false;
-  std::memcpy(buffer.data, &value, sizeof value);
-  buffer.length = sizeof value;
-  return true;
+std::uint32_t Store(void* out, const T& value) {
+  std::memcpy(out, &value, sizeof value);
+  return sizeof value;
+}
+
+std::uint32_t Store(void* out, std::string_view chars) {
+  std::memcpy(out, chars.data(), chars.size());
+  return static_cast<std::uint32_t>(chars.size());
+}
+
+// A scaled integer as the packed decimal of a column with the given precision and scale; the
+// magnitudes below `narrowBelow` take the short way.
+std::uint32_t StoreDecimal(void* out, std::int64_t integer, std::uint64_t narrowBelow,
+                           std::uint8_t precision, std::uint8_t scale) {
+  const std::uint64_t magnitude =
+      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+  if (magnitude < narrowBelow) {
+    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(scale | (integer < 0 ? 0x80 : 0)), precision,
+                  out);
+  } else {
+    PackScaledBcd(integer, scale, precision, out);
+  }
+  return sizeof(TBcd);
 }
 
 // The decimals of an integer column read as a decimal.
@@ -99,6 +105,7 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                    .fixedText = SqlKind(var) == SQL_TEXT,
                    .precision = 0,
                    .scale = 0,
+                   .room = 0,
                    .narrowBelow = 0,
                    .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
                    .data = var.sqldata,
@@ -116,18 +123,23 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
       break;
     case SqlType::Int16:
       column.read = RowRead::Int16;
+      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Boolean:
       column.read = RowRead::Boolean;
+      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Int32:
       column.read = RowRead::Int32;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Int64:
       column.read = RowRead::Int64;
+      column.room = sizeof(std::int64_t);
       break;
     case SqlType::Float:
       column.read = SqlKind(var) == SQL_FLOAT ? RowRead::Float : RowRead::Double;
+      column.room = sizeof(double);
       break;
     case SqlType::Bcd:
     case SqlType::FmtBcd: {
@@ -137,6 +149,7 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                                        : RowRead::DecimalOfInt64;
       column.precision = static_cast<std::uint8_t>(DecimalPrecision(var, shape));
       column.scale = static_cast<std::uint8_t>(DecimalScale(var));
+      column.room = sizeof(TBcd);
       if (column.precision <= 16) {
         column.narrowBelow = 1;
         for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
@@ -145,12 +158,15 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
     }
     case SqlType::Date:
       column.read = RowRead::Date;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Time:
       column.read = RowRead::Time;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Timestamp:
       column.read = RowRead::Timestamp;
+      column.room = sizeof(SQLTimeStamp);
       break;
     default:
       break;
@@ -553,87 +569,121 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   return kSqlSuccess;
 }
 
-bool FbCursor::PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column) {
-  if (sizeof(TBcd) > buffer.size) return false;
-  const std::uint64_t magnitude =
-      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
-  if (magnitude < column.narrowBelow) {
-    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(column.scale | (integer < 0 ? 0x80 : 0)),
-                  column.precision, buffer.data);
-  } else {
-    PackScaledBcd(integer, column.scale, column.precision, buffer.data);
+SQLResult FbCursor::OnOwnRow() {
+  if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
+  if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
+  return kSqlSuccess;
+}
+
+SQLResult FbCursor::TooSmall() {
+  return Fail(kSqlInvalidLength, "Buffer too small for the column's value");
+}
+
+SQLResult FbCursor::Bind(SQLColumnBuffer* columns, std::uint16_t count) {
+  boundTo_ = nullptr;
+  bound_.clear();
+  if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
+  for (std::uint16_t i = 0; i < count; ++i) {
+    SQLColumnBuffer& buffer = columns[i];
+    const RowColumn& column = row_[i];
+    if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
+    if (column.read == RowRead::Unreadable) {
+      return Fail(kSqlInvalidFieldType, "Column type cannot be read");
+    }
+    if (buffer.size < column.room) return TooSmall();
+    bound_.push_back(
+        {.column = column, .out = buffer.data, .size = buffer.size, .buffer = &buffer});
   }
-  buffer.length = sizeof(TBcd);
-  return true;
+  boundTo_ = columns;
+  return kSqlSuccess;
 }
 
 SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
-  if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
-  if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
-  if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
-  const bool trim = statement_->Session().trimChar;
-  const RowColumn* const row = row_.data();
-  for (std::uint16_t i = 0; i < count; ++i) {
-    SQLColumnBuffer& buffer = columns[i];
-    const RowColumn& column = row[i];
-    if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
+  SQLResult r = OnOwnRow();
+  if (r == kSqlSuccess) r = Bind(columns, count);
+  if (r == kSqlSuccess) r = ReadBound();
+  // The caller may change these buffers before its next call.
+  boundTo_ = nullptr;
+  return r;
+}
+
+SQLResult FbCursor::readRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (const SQLResult r = OnOwnRow(); r != kSqlSuccess) return r;
+  if (columns != boundTo_) {
+    if (const SQLResult r = Bind(columns, count); r != kSqlSuccess) return r;
+  } else if (count != row_.size()) {
+    return Fail(kSqlOutOfRange, "Column count out of range");
+  }
+  return ReadBound();
+}
+
+SQLResult FbCursor::ReadBound() {
+  for (const BoundColumn& bound : bound_) {
+    const RowColumn& column = bound.column;
+    SQLColumnBuffer& buffer = *bound.buffer;
     if (*column.nullFlag < 0) {
       buffer.isNull = true;
       buffer.length = 0;
       continue;
     }
     buffer.isNull = false;
-    const XSQLVAR& var = *column.var;
+    void* const out = bound.out;
     const char* const data = column.data;
-    bool fits = true;
+    std::string_view chars;
     switch (column.read) {
       case RowRead::Text:
-        fits = Put(buffer, Chars(var, trim && column.fixedText));
+        chars = Chars(*column.var, column.fixedText && statement_->Session().trimChar);
+        if (chars.size() > bound.size) return TooSmall();
+        buffer.length = Store(out, chars);
         break;
       case RowRead::Bytes:
-        fits = Put(buffer, Chars(var, false));
+        chars = Chars(*column.var, false);
+        if (chars.size() > bound.size) return TooSmall();
+        buffer.length = Store(out, chars);
         break;
       case RowRead::Int16:
-        fits = Put(buffer, Read<std::int16_t>(data));
+        buffer.length = Store(out, Read<std::int16_t>(data));
         break;
       case RowRead::Boolean:
-        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
+        buffer.length = Store(out, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
         break;
       case RowRead::Int32:
-        fits = Put(buffer, Read<std::int32_t>(data));
+        buffer.length = Store(out, Read<std::int32_t>(data));
         break;
       case RowRead::Int64:
-        fits = Put(buffer, Read<std::int64_t>(data));
+        buffer.length = Store(out, Read<std::int64_t>(data));
         break;
       case RowRead::Float:
-        fits = Put(buffer, double{Read<float>(data)});
+        buffer.length = Store(out, double{Read<float>(data)});
         break;
       case RowRead::Double:
-        fits = Put(buffer, Read<double>(data));
+        buffer.length = Store(out, Read<double>(data));
         break;
       case RowRead::DecimalOfInt16:
-        fits = PutDecimal(buffer, Read<std::int16_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int16_t>(data), column.narrowBelow,
+                                     column.precision, column.scale);
         break;
       case RowRead::DecimalOfInt32:
-        fits = PutDecimal(buffer, Read<std::int32_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int32_t>(data), column.narrowBelow,
+                                     column.precision, column.scale);
         break;
       case RowRead::DecimalOfInt64:
-        fits = PutDecimal(buffer, Read<std::int64_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int64_t>(data), column.narrowBelow,
+                                     column.precision, column.scale);
         break;
       case RowRead::Date:
-        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(data)));
+        buffer.length = Store(out, IscDateToDayNumber(Read<ISC_DATE>(data)));
         break;
       case RowRead::Time:
-        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
+        buffer.length = Store(out, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
         break;
       case RowRead::Timestamp:
-        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
+        buffer.length = Store(out, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
         break;
       case RowRead::Skip:
       case RowRead::Unreadable:
-        return Fail(kSqlInvalidFieldType, "Column type cannot be read");
+        break;  // never bound
     }
-    if (!fits) return Fail(kSqlInvalidLength, "Buffer too small for the column's value");
   }
   return kSqlSuccess;
 }

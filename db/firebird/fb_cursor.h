@@ -41,12 +41,13 @@ class FbCursor : public FbObject<ISQLCursor> {
   SQLResult getBlobSize(std::uint16_t column, std::uint32_t& size, bool& isNull) override;
   SQLResult getBlob(std::uint16_t column, std::vector<std::uint8_t>& value, bool& isNull) override;
   SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) override;
+  SQLResult readRow(SQLColumnBuffer* columns, std::uint16_t count) override;
 
  private:
   enum class State { BeforeFirst, OnRow, AtEnd };
 
-  // How getRow reads a column: chosen once from its description, so that a row pays only for
-  // copying and converting its values.
+  // How a column is read into a caller's buffer: chosen once from its description, so that a row
+  // pays only for copying and converting its values.
   enum class RowRead : std::uint8_t {
     Skip,  // a blob: read on its own
     Text,
@@ -70,15 +71,31 @@ class FbCursor : public FbObject<ISQLCursor> {
     bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
     std::uint8_t precision;  // a decimal's, as getBcd answers it
     std::uint8_t scale;      // a decimal's
+    // The bytes a buffer needs for any value of the column; 0 for text and bytes, whose every
+    // value is checked against the buffer.
+    std::uint32_t room;
     // A decimal's magnitudes below this pack in one piece (PackNarrowBcd); 0: none do.
     std::uint64_t narrowBelow;
     const short* nullFlag;  // below 0 for a null; never so when the column cannot be null
     const char* data;
     const XSQLVAR* var;
   };
+  // A column of the row as bound to the caller's buffer.
+  struct BoundColumn {
+    RowColumn column;
+    void* out;           // the buffer's data
+    std::uint32_t size;  // and its size
+    SQLColumnBuffer* buffer;
+  };
   static RowColumn RowColumnOf(const XSQLVAR& var, const ColumnShape& shape);
-  // A decimal written straight into the caller's buffer; false when it does not fit.
-  static bool PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column);
+
+  // Checks the caller's buffers and keeps the columns to read into them in bound_.
+  SQLResult Bind(SQLColumnBuffer* columns, std::uint16_t count);
+  // Writes the current row's values into the bound buffers.
+  SQLResult ReadBound();
+  [[gnu::noinline]] SQLResult TooSmall();
+  // Fails unless the cursor stands on a row of its own execution.
+  SQLResult OnOwnRow();
 
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
@@ -99,6 +116,9 @@ class FbCursor : public FbObject<ISQLCursor> {
   State state_;
   bool singleRow_;
   std::vector<RowColumn> row_;
+  // The columns readRow writes, and the array of buffers they were bound to (null: none).
+  std::vector<BoundColumn> bound_;
+  const SQLColumnBuffer* boundTo_ = nullptr;
   // The last blob read, kept so that a size query and a read of the same value fetch it once.
   int blobColumn_ = -1;
   std::vector<std::uint8_t> blob_;

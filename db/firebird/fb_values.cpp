@@ -22,6 +22,8 @@ constexpr std::int64_t kDayOneOffset = DaysFromCivil(1, 1, 1) - 1;
 // The client counts dates from 17 November 1858 (day 0).
 constexpr std::int64_t kIscEpoch = DaysFromCivil(1858, 11, 17);
 
+static_assert(kIscDayZero == kIscEpoch - kDayOneOffset);
+
 constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
 
 bool IsLeap(int y) {
@@ -55,16 +57,8 @@ void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day)
   year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
-std::int32_t IscDateToDayNumber(ISC_DATE date) {
-  return static_cast<std::int32_t>(date + kIscEpoch - kDayOneOffset);
-}
-
 ISC_DATE DayNumberToIscDate(std::int32_t dayNumber) {
-  return static_cast<ISC_DATE>(dayNumber + kDayOneOffset - kIscEpoch);
-}
-
-std::int32_t IscTimeToMilliseconds(ISC_TIME time) {
-  return static_cast<std::int32_t>(time / 10);
+  return static_cast<ISC_DATE>(dayNumber - kIscDayZero);
 }
 
 bool MillisecondsToIscTime(std::int32_t milliseconds, ISC_TIME& time) {

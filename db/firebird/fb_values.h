@@ -19,11 +19,19 @@
 std::int32_t DayNumberFromCivil(int year, int month, int day);
 void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day);
 
-std::int32_t IscDateToDayNumber(ISC_DATE date);
+// The day number of the client's day 0, 17 November 1858.
+inline constexpr std::int32_t kIscDayZero = 678'576;
+
+// Inline: every date of every fetched row comes through here.
+inline std::int32_t IscDateToDayNumber(ISC_DATE date) {
+  return static_cast<std::int32_t>(date + kIscDayZero);
+}
 ISC_DATE DayNumberToIscDate(std::int32_t dayNumber);
 
 // The client counts time in units of 1/10,000 s; the interface in milliseconds (truncated).
-std::int32_t IscTimeToMilliseconds(ISC_TIME time);
+inline std::int32_t IscTimeToMilliseconds(ISC_TIME time) {
+  return static_cast<std::int32_t>(time / 10);
+}
 // False for a value outside the day (0..86,399,999).
 bool MillisecondsToIscTime(std::int32_t milliseconds, ISC_TIME& time);
 

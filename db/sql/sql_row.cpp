@@ -25,7 +25,7 @@ SQLRow::SQLRow(const std::vector<SQLColumnDesc>& columns)
 }
 
 void SQLRow::Read(ISQLCursor& cursor, LastDriverError& last) {
-  CheckDriver(cursor.getRow(buffers_.data(), static_cast<std::uint16_t>(buffers_.size())), &cursor,
+  CheckDriver(cursor.readRow(buffers_.data(), static_cast<std::uint16_t>(buffers_.size())), &cursor,
               last);
   for (const std::uint16_t i : blobs_) {
     SQLColumnBuffer& buffer = buffers_[i];
