@@ -61,7 +61,7 @@ std::uint32_t Store(void* out, std::string_view chars) {
 
 // A scaled integer as the packed decimal of a column with the given precision and scale; the
 // magnitudes below `narrowBelow` take the short way.
-std::uint32_t StoreDecimal(void* out, std::int64_t integer, std::uint64_t narrowBelow,
+inline std::uint32_t StoreDecimal(void* out, std::int64_t integer, std::uint64_t narrowBelow,
                            std::uint8_t precision, std::uint8_t scale) {
   const std::uint64_t magnitude =
       integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
@@ -92,7 +92,8 @@ FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
     : statement_(std::move(statement)),
       generation_(statement_->generation),
       state_(State::BeforeFirst),
-      singleRow_(singleRow) {
+      singleRow_(singleRow),
+      columnCount_(static_cast<std::uint16_t>(statement_->shapes.size())) {
   const std::vector<ColumnShape>& shapes = statement_->shapes;
   row_.reserve(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -569,10 +570,9 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   return kSqlSuccess;
 }
 
-SQLResult FbCursor::OnOwnRow() {
+SQLResult FbCursor::NotOnOwnRow() {
   if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
-  if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
-  return kSqlSuccess;
+  return Fail(kSqlEof, "No current row");
 }
 
 SQLResult FbCursor::TooSmall() {
@@ -582,7 +582,7 @@ SQLResult FbCursor::TooSmall() {
 SQLResult FbCursor::Bind(SQLColumnBuffer* columns, std::uint16_t count) {
   boundTo_ = nullptr;
   bound_.clear();
-  if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
+  if (count != columnCount_) return Fail(kSqlOutOfRange, "Column count out of range");
   for (std::uint16_t i = 0; i < count; ++i) {
     SQLColumnBuffer& buffer = columns[i];
     const RowColumn& column = row_[i];
@@ -598,26 +598,7 @@ SQLResult FbCursor::Bind(SQLColumnBuffer* columns, std::uint16_t count) {
   return kSqlSuccess;
 }
 
-SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
-  SQLResult r = OnOwnRow();
-  if (r == kSqlSuccess) r = Bind(columns, count);
-  if (r == kSqlSuccess) r = ReadBound();
-  // The caller may change these buffers before its next call.
-  boundTo_ = nullptr;
-  return r;
-}
-
-SQLResult FbCursor::readRow(SQLColumnBuffer* columns, std::uint16_t count) {
-  if (const SQLResult r = OnOwnRow(); r != kSqlSuccess) return r;
-  if (columns != boundTo_) {
-    if (const SQLResult r = Bind(columns, count); r != kSqlSuccess) return r;
-  } else if (count != row_.size()) {
-    return Fail(kSqlOutOfRange, "Column count out of range");
-  }
-  return ReadBound();
-}
-
-SQLResult FbCursor::ReadBound() {
+inline SQLResult FbCursor::ReadBound() {
   for (const BoundColumn& bound : bound_) {
     const RowColumn& column = bound.column;
     SQLColumnBuffer& buffer = *bound.buffer;
@@ -682,8 +663,25 @@ SQLResult FbCursor::ReadBound() {
         break;
       case RowRead::Skip:
       case RowRead::Unreadable:
-        break;  // never bound
+        __builtin_unreachable();  // never bound
     }
   }
   return kSqlSuccess;
+}
+
+SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (!OnOwnRow()) return NotOnOwnRow();
+  SQLResult r = Bind(columns, count);
+  if (r == kSqlSuccess) r = ReadBound();
+  // The caller may change these buffers before its next call.
+  boundTo_ = nullptr;
+  return r;
+}
+
+SQLResult FbCursor::readRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (!OnOwnRow()) return NotOnOwnRow();
+  if (columns != boundTo_ || count != columnCount_) {
+    if (const SQLResult r = Bind(columns, count); r != kSqlSuccess) return r;
+  }
+  return ReadBound();
 }

@@ -94,8 +94,9 @@ class FbCursor : public FbObject<ISQLCursor> {
   // Writes the current row's values into the bound buffers.
   SQLResult ReadBound();
   [[gnu::noinline]] SQLResult TooSmall();
-  // Fails unless the cursor stands on a row of its own execution.
-  SQLResult OnOwnRow();
+  // Whether the cursor stands on a row of its own execution; NotOnOwnRow says why not.
+  bool OnOwnRow() const { return state_ == State::OnRow && (singleRow_ || Current()); }
+  [[gnu::noinline]] SQLResult NotOnOwnRow();
 
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
@@ -115,6 +116,7 @@ class FbCursor : public FbObject<ISQLCursor> {
   int generation_;
   State state_;
   bool singleRow_;
+  std::uint16_t columnCount_;
   std::vector<RowColumn> row_;
   // The columns readRow writes, and the array of buffers they were bound to (null: none).
   std::vector<BoundColumn> bound_;

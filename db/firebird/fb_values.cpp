@@ -113,6 +113,14 @@ constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
 
 }  // namespace
 
+constinit const std::array<std::uint16_t, 10000> kPackedFours = [] {
+  std::array<std::uint16_t, 10000> fours{};
+  for (int i = 0; i < 10000; ++i) {
+    fours[i] = static_cast<std::uint16_t>(kPackedPairs[i / 100] << 8 | kPackedPairs[i % 100]);
+  }
+  return fours;
+}();
+
 void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =

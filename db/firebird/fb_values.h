@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -47,19 +48,14 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision);
 // As ScaledToBcd, written to the sizeof(TBcd) bytes at `out`.
 void PackScaledBcd(std::int64_t value, int scale, int precision, void* out);
 
-// The packed digits of a number below 10^8, the most significant in the highest nibble: eight
-// digits in 32 bits by multiplying lanes of one word, without a loop or a division.
+// The packed digits of each number below 10^4, the thousands in the highest nibble.
+extern const std::array<std::uint16_t, 10000> kPackedFours;
+
+// The packed digits of a number below 10^8, the most significant in the highest nibble: two
+// looks into kPackedFours, cheaper than any arithmetic on the digits.
 inline std::uint32_t PackEightDigits(std::uint32_t value) {
-  // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
-  // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
-  const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
-  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
-  const std::uint64_t twos = (hundreds << 16) | (fours - hundreds * 100);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
-  // A pair below 100 packs as itself plus six for each ten; then the four bytes close up.
-  const std::uint64_t packed = twos + tens * 6;
-  const std::uint64_t joined = packed | (packed >> 8);
-  return static_cast<std::uint32_t>((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000));
+  return static_cast<std::uint32_t>(kPackedFours[value / 10000]) << 16 |
+         kPackedFours[value % 10000];
 }
 
 // PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
