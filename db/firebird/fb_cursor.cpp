@@ -59,21 +59,6 @@ std::uint32_t Store(void* out, std::string_view chars) {
   return static_cast<std::uint32_t>(chars.size());
 }
 
-// A scaled integer as the packed decimal of a column with the given precision and scale; the
-// magnitudes below `narrowBelow` take the short way.
-inline std::uint32_t StoreDecimal(void* out, std::int64_t integer, std::uint64_t narrowBelow,
-                           std::uint8_t precision, std::uint8_t scale) {
-  const std::uint64_t magnitude =
-      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
-  if (magnitude < narrowBelow) {
-    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(scale | (integer < 0 ? 0x80 : 0)), precision,
-                  out);
-  } else {
-    PackScaledBcd(integer, scale, precision, out);
-  }
-  return sizeof(TBcd);
-}
-
 // The decimals of an integer column read as a decimal.
 int DecimalScale(const XSQLVAR& var) {
   return var.sqlscale < 0 ? -var.sqlscale : 0;
@@ -106,6 +91,9 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                    .fixedText = SqlKind(var) == SQL_TEXT,
                    .precision = 0,
                    .scale = 0,
+                   .shift = 0,
+                   .header = 0,
+                   .negativeHeader = 0,
                    .room = 0,
                    .narrowBelow = 0,
                    .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
@@ -154,6 +142,10 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
       if (column.precision <= 16) {
         column.narrowBelow = 1;
         for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
+        column.shift = static_cast<std::uint8_t>(64 - 4 * column.precision);
+        column.header = NarrowBcdHeader(column.precision, column.scale);
+        column.negativeHeader =
+            NarrowBcdHeader(column.precision, static_cast<std::uint8_t>(column.scale | 0x80));
       }
       break;
     }
@@ -598,7 +590,19 @@ SQLResult FbCursor::Bind(SQLColumnBuffer* columns, std::uint16_t count) {
   return kSqlSuccess;
 }
 
-inline SQLResult FbCursor::ReadBound() {
+std::uint32_t FbCursor::StoreDecimal(void* out, std::int64_t integer, const RowColumn& column) {
+  const std::uint64_t magnitude =
+      integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+  if (magnitude < column.narrowBelow) [[likely]] {
+    PackNarrowBcd(magnitude, integer < 0 ? column.negativeHeader : column.header, column.shift,
+                  out);
+  } else {
+    PackScaledBcd(integer, column.scale, column.precision, out);
+  }
+  return sizeof(TBcd);
+}
+
+SQLResult FbCursor::ReadBound() {
   for (const BoundColumn& bound : bound_) {
     const RowColumn& column = bound.column;
     SQLColumnBuffer& buffer = *bound.buffer;
@@ -611,6 +615,7 @@ inline SQLResult FbCursor::ReadBound() {
     void* const out = bound.out;
     const char* const data = column.data;
     std::string_view chars;
+    if (column.read > RowRead::Timestamp) __builtin_unreachable();  // Bind keeps no others
     switch (column.read) {
       case RowRead::Text:
         chars = Chars(*column.var, column.fixedText && statement_->Session().trimChar);
@@ -641,16 +646,13 @@ inline SQLResult FbCursor::ReadBound() {
         buffer.length = Store(out, Read<double>(data));
         break;
       case RowRead::DecimalOfInt16:
-        buffer.length = StoreDecimal(out, Read<std::int16_t>(data), column.narrowBelow,
-                                     column.precision, column.scale);
+        buffer.length = StoreDecimal(out, Read<std::int16_t>(data), column);
         break;
       case RowRead::DecimalOfInt32:
-        buffer.length = StoreDecimal(out, Read<std::int32_t>(data), column.narrowBelow,
-                                     column.precision, column.scale);
+        buffer.length = StoreDecimal(out, Read<std::int32_t>(data), column);
         break;
       case RowRead::DecimalOfInt64:
-        buffer.length = StoreDecimal(out, Read<std::int64_t>(data), column.narrowBelow,
-                                     column.precision, column.scale);
+        buffer.length = StoreDecimal(out, Read<std::int64_t>(data), column);
         break;
       case RowRead::Date:
         buffer.length = Store(out, IscDateToDayNumber(Read<ISC_DATE>(data)));

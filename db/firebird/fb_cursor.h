@@ -71,6 +71,10 @@ class FbCursor : public FbObject<ISQLCursor> {
     bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
     std::uint8_t precision;  // a decimal's, as getBcd answers it
     std::uint8_t scale;      // a decimal's
+    // A decimal's narrow packing (PackNarrowBcd): its header for values of each sign, its shift.
+    std::uint8_t shift;
+    std::uint16_t header;
+    std::uint16_t negativeHeader;
     // The bytes a buffer needs for any value of the column; 0 for text and bytes, whose every
     // value is checked against the buffer.
     std::uint32_t room;
@@ -92,7 +96,10 @@ class FbCursor : public FbObject<ISQLCursor> {
   // Checks the caller's buffers and keeps the columns to read into them in bound_.
   SQLResult Bind(SQLColumnBuffer* columns, std::uint16_t count);
   // Writes the current row's values into the bound buffers.
-  SQLResult ReadBound();
+  [[gnu::always_inline]] inline SQLResult ReadBound();
+  // A scaled integer as the column's packed decimal at `out`; answers its length.
+  [[gnu::always_inline]] static inline std::uint32_t StoreDecimal(void* out, std::int64_t integer,
+                                                                  const RowColumn& column);
   [[gnu::noinline]] SQLResult TooSmall();
   // Whether the cursor stands on a row of its own execution; NotOnOwnRow says why not.
   bool OnOwnRow() const { return state_ == State::OnRow && (singleRow_ || Current()); }

@@ -127,7 +127,7 @@ void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::uint8_t sign = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
   if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
-    PackNarrowBcd(magnitude, sign, precision, out);
+    PackNarrowBcd(magnitude, NarrowBcdHeader(precision, sign), 64 - 4 * precision, out);
     return;
   }
   // A value wider than the column's precision keeps every digit rather than losing any. Only

@@ -58,11 +58,9 @@ inline std::uint32_t PackEightDigits(std::uint32_t value) {
          kPackedFours[value % 10000];
 }
 
-// PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
-// 10^precision, 1 <= precision <= 16, packed in one piece and shifted up to the column's width.
-// `signAndScale` is the decimal's second byte.
-inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, int precision,
-                          void* out) {
+// The decimal's first eight bytes of fraction for a magnitude below 10^16 whose digits sit
+// `shift` bits up (64 - 4 * precision: the last digit at the precision), most significant first.
+inline std::uint64_t NarrowBcdFraction(std::uint64_t magnitude, int shift) {
   constexpr std::uint64_t kEightDigits = 100000000;
   const std::uint64_t digits =
       magnitude < kEightDigits
@@ -71,15 +69,31 @@ inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, in
                  PackEightDigits(static_cast<std::uint32_t>(magnitude / kEightDigits)))
              << 32) |
                 PackEightDigits(static_cast<std::uint32_t>(magnitude % kEightDigits));
-  // The first eight bytes of the fraction, most significant first.
-  std::uint64_t leading = digits << (64 - 4 * precision);
+  std::uint64_t leading = digits << shift;
   if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
-  auto* bytes = static_cast<std::uint8_t*>(out);
-  bytes[0] = static_cast<std::uint8_t>(precision);
-  bytes[1] = signAndScale;
-  std::memcpy(bytes + 2, &leading, sizeof leading);
-  std::memset(bytes + 2 + sizeof leading, 0, sizeof(TBcd) - 2 - sizeof leading);
+  return leading;
 }
+
+// PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
+// 10^precision, 1 <= precision <= 16, packed in one piece. `header` is the decimal's first two
+// bytes (precision, then sign and scale) as they lie in memory.
+inline void PackNarrowBcd(std::uint64_t magnitude, std::uint16_t header, int shift, void* out) {
+  auto* bytes = static_cast<std::uint8_t*>(out);
+  const std::uint64_t leading = NarrowBcdFraction(magnitude, shift);
+  std::memcpy(bytes, &header, sizeof header);
+  std::memcpy(bytes + sizeof header, &leading, sizeof leading);
+  std::memset(bytes + sizeof header + sizeof leading, 0,
+              sizeof(TBcd) - sizeof header - sizeof leading);
+}
+
+// The header PackNarrowBcd takes.
+inline std::uint16_t NarrowBcdHeader(int precision, std::uint8_t signAndScale) {
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(precision), signAndScale};
+  std::uint16_t header;
+  std::memcpy(&header, bytes, sizeof header);
+  return header;
+}
+
 // The packed decimal as an integer scaled by 10^scale, rounding extra decimals halves away from
 // zero. False when it does not fit 64 bits.
 bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out);

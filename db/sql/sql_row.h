@@ -46,6 +46,9 @@ class SQLRow {
   std::vector<ColumnValue> Values() const;
 
  private:
+  // The columns the driver's row read leaves: blobs read on their own, timestamps converted.
+  [[gnu::noinline]] void ReadRest(ISQLCursor& cursor, LastDriverError& last);
+
   // Room for the longest value of each column, so that reading a row allocates nothing (blobs
   // aside, whose length no column states).
   std::vector<std::vector<std::uint8_t>> storage_;
