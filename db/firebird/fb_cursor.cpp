@@ -602,6 +602,18 @@ std::uint32_t FbCursor::StoreDecimal(void* out, std::int64_t integer, const RowC
   return sizeof(TBcd);
 }
 
+bool FbCursor::PutChars(const BoundColumn& bound, bool trim) {
+  const std::string_view chars = Chars(*bound.column.var, trim);
+  if (chars.size() > bound.size) return false;
+  bound.buffer->length = Store(bound.out, chars);
+  return true;
+}
+
+void FbCursor::PutTimestamp(const BoundColumn& bound) {
+  bound.buffer->length =
+      Store(bound.out, IscTimestampToSql(Read<ISC_TIMESTAMP>(bound.column.data)));
+}
+
 SQLResult FbCursor::ReadBound() {
   for (const BoundColumn& bound : bound_) {
     const RowColumn& column = bound.column;
@@ -614,18 +626,15 @@ SQLResult FbCursor::ReadBound() {
     buffer.isNull = false;
     void* const out = bound.out;
     const char* const data = column.data;
-    std::string_view chars;
-    if (column.read > RowRead::Timestamp) __builtin_unreachable();  // Bind keeps no others
+    if (column.read >= RowRead::Skip) __builtin_unreachable();  // Bind keeps no others
     switch (column.read) {
       case RowRead::Text:
-        chars = Chars(*column.var, column.fixedText && statement_->Session().trimChar);
-        if (chars.size() > bound.size) return TooSmall();
-        buffer.length = Store(out, chars);
+        if (!PutChars(bound, column.fixedText && statement_->Session().trimChar)) {
+          return TooSmall();
+        }
         break;
       case RowRead::Bytes:
-        chars = Chars(*column.var, false);
-        if (chars.size() > bound.size) return TooSmall();
-        buffer.length = Store(out, chars);
+        if (!PutChars(bound, false)) return TooSmall();
         break;
       case RowRead::Int16:
         buffer.length = Store(out, Read<std::int16_t>(data));
@@ -661,7 +670,7 @@ SQLResult FbCursor::ReadBound() {
         buffer.length = Store(out, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
         break;
       case RowRead::Timestamp:
-        buffer.length = Store(out, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
+        PutTimestamp(bound);
         break;
       case RowRead::Skip:
       case RowRead::Unreadable:

@@ -49,7 +49,6 @@ class FbCursor : public FbObject<ISQLCursor> {
   // How a column is read into a caller's buffer: chosen once from its description, so that a row
   // pays only for copying and converting its values.
   enum class RowRead : std::uint8_t {
-    Skip,  // a blob: read on its own
     Text,
     Bytes,
     Int16,
@@ -64,6 +63,8 @@ class FbCursor : public FbObject<ISQLCursor> {
     Date,
     Time,
     Timestamp,
+    // Never bound to a buffer:
+    Skip,  // a blob: read on its own
     Unreadable,
   };
   struct RowColumn {
@@ -95,6 +96,10 @@ class FbCursor : public FbObject<ISQLCursor> {
 
   // Checks the caller's buffers and keeps the columns to read into them in bound_.
   SQLResult Bind(SQLColumnBuffer* columns, std::uint16_t count);
+  // The row read's rarer columns, kept out of its loop: text and bytes (false when they do not fit
+  // the buffer) and timestamps.
+  [[gnu::noinline]] static bool PutChars(const BoundColumn& bound, bool trim);
+  [[gnu::noinline]] static void PutTimestamp(const BoundColumn& bound);
   // Writes the current row's values into the bound buffers.
   [[gnu::always_inline]] inline SQLResult ReadBound();
   // A scaled integer as the column's packed decimal at `out`; answers its length.
