@@ -222,6 +222,13 @@ class ISQLCursor : public ISQLObject {
   // buffers are left as they are): read them with getBlob. A buffer too small for its value
   // answers kSqlInvalidLength. REQUIRES: `count` is the column count.
   virtual SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) = 0;
+  // As getRow, for a caller that reads every row into the same buffers: the cursor checks them
+  // at the first call with `columns` and keeps their places and sizes for later calls with the
+  // same array, which must therefore leave them unchanged. Another array is checked anew.
+  // A driver without a cheaper way answers it with getRow.
+  virtual SQLResult readRow(SQLColumnBuffer* columns, std::uint16_t count) {
+    return getRow(columns, count);
+  }
 };
 
 // One statement: prepare once, bind, execute (again and again).

@@ -47,25 +47,16 @@ std::string_view Chars(const XSQLVAR& var, bool trim) {
   return text;
 }
 
-// Copies `size` bytes into the caller's buffer; false when they do not fit.
-bool Put(SQLColumnBuffer& buffer, const void* value, std::size_t size) {
-  if (size > buffer.size) return false;
-  std::memcpy(buffer.data, value, size);
-  buffer.length = static_cast<std::uint32_t>(size);
-  return true;
-}
-
-bool Put(SQLColumnBuffer& buffer, std::string_view chars) {
-  return Put(buffer, chars.data(), chars.size());
-}
-
-// A fixed-size value: a copy of known size, which every column of every row pays.
+// A value written to a bound buffer, which has room for it; answers its length.
 template <typename T>
-bool Put(SQLColumnBuffer& buffer, const T& value) {
-  if (sizeof value > buffer.size) return false;
-  std::memcpy(buffer.data, &value, sizeof value);
-  buffer.length = sizeof value;
-  return true;
+std::uint32_t Store(void* out, const T& value) {
+  std::memcpy(out, &value, sizeof value);
+  return sizeof value;
+}
+
+std::uint32_t Store(void* out, std::string_view chars) {
+  std::memcpy(out, chars.data(), chars.size());
+  return static_cast<std::uint32_t>(chars.size());
 }
 
 // The decimals of an integer column read as a decimal.
@@ -86,7 +77,8 @@ FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
     : statement_(std::move(statement)),
       generation_(statement_->generation),
       state_(State::BeforeFirst),
-      singleRow_(singleRow) {
+      singleRow_(singleRow),
+      columnCount_(static_cast<std::uint16_t>(statement_->shapes.size())) {
   const std::vector<ColumnShape>& shapes = statement_->shapes;
   row_.reserve(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -99,6 +91,10 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                    .fixedText = SqlKind(var) == SQL_TEXT,
                    .precision = 0,
                    .scale = 0,
+                   .shift = 0,
+                   .header = 0,
+                   .negativeHeader = 0,
+                   .room = 0,
                    .narrowBelow = 0,
                    .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
                    .data = var.sqldata,
@@ -116,18 +112,23 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
       break;
     case SqlType::Int16:
       column.read = RowRead::Int16;
+      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Boolean:
       column.read = RowRead::Boolean;
+      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Int32:
       column.read = RowRead::Int32;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Int64:
       column.read = RowRead::Int64;
+      column.room = sizeof(std::int64_t);
       break;
     case SqlType::Float:
       column.read = SqlKind(var) == SQL_FLOAT ? RowRead::Float : RowRead::Double;
+      column.room = sizeof(double);
       break;
     case SqlType::Bcd:
     case SqlType::FmtBcd: {
@@ -137,20 +138,28 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                                        : RowRead::DecimalOfInt64;
       column.precision = static_cast<std::uint8_t>(DecimalPrecision(var, shape));
       column.scale = static_cast<std::uint8_t>(DecimalScale(var));
+      column.room = sizeof(TBcd);
       if (column.precision <= 16) {
         column.narrowBelow = 1;
         for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
+        column.shift = static_cast<std::uint8_t>(64 - 4 * column.precision);
+        column.header = NarrowBcdHeader(column.precision, column.scale);
+        column.negativeHeader =
+            NarrowBcdHeader(column.precision, static_cast<std::uint8_t>(column.scale | 0x80));
       }
       break;
     }
     case SqlType::Date:
       column.read = RowRead::Date;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Time:
       column.read = RowRead::Time;
+      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Timestamp:
       column.read = RowRead::Timestamp;
+      column.room = sizeof(SQLTimeStamp);
       break;
     default:
       break;
@@ -553,87 +562,137 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   return kSqlSuccess;
 }
 
-bool FbCursor::PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column) {
-  if (sizeof(TBcd) > buffer.size) return false;
+SQLResult FbCursor::NotOnOwnRow() {
+  if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
+  return Fail(kSqlEof, "No current row");
+}
+
+SQLResult FbCursor::TooSmall() {
+  return Fail(kSqlInvalidLength, "Buffer too small for the column's value");
+}
+
+SQLResult FbCursor::Bind(SQLColumnBuffer* columns, std::uint16_t count) {
+  boundTo_ = nullptr;
+  bound_.clear();
+  if (count != columnCount_) return Fail(kSqlOutOfRange, "Column count out of range");
+  for (std::uint16_t i = 0; i < count; ++i) {
+    SQLColumnBuffer& buffer = columns[i];
+    const RowColumn& column = row_[i];
+    if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
+    if (column.read == RowRead::Unreadable) {
+      return Fail(kSqlInvalidFieldType, "Column type cannot be read");
+    }
+    if (buffer.size < column.room) return TooSmall();
+    bound_.push_back(
+        {.column = column, .out = buffer.data, .size = buffer.size, .buffer = &buffer});
+  }
+  boundTo_ = columns;
+  return kSqlSuccess;
+}
+
+std::uint32_t FbCursor::StoreDecimal(void* out, std::int64_t integer, const RowColumn& column) {
   const std::uint64_t magnitude =
       integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
-  if (magnitude < column.narrowBelow) {
-    PackNarrowBcd(magnitude, static_cast<std::uint8_t>(column.scale | (integer < 0 ? 0x80 : 0)),
-                  column.precision, buffer.data);
+  if (magnitude < column.narrowBelow) [[likely]] {
+    PackNarrowBcd(magnitude, integer < 0 ? column.negativeHeader : column.header, column.shift,
+                  out);
   } else {
-    PackScaledBcd(integer, column.scale, column.precision, buffer.data);
+    PackScaledBcd(integer, column.scale, column.precision, out);
   }
-  buffer.length = sizeof(TBcd);
+  return sizeof(TBcd);
+}
+
+bool FbCursor::PutChars(const BoundColumn& bound, bool trim) {
+  const std::string_view chars = Chars(*bound.column.var, trim);
+  if (chars.size() > bound.size) return false;
+  bound.buffer->length = Store(bound.out, chars);
   return true;
 }
 
-SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
-  if (!Current() && !singleRow_) return Fail(kSqlInvalidHandle, "Cursor is no longer open");
-  if (state_ != State::OnRow) return Fail(kSqlEof, "No current row");
-  if (count != row_.size()) return Fail(kSqlOutOfRange, "Column count out of range");
-  const bool trim = statement_->Session().trimChar;
-  const RowColumn* const row = row_.data();
-  for (std::uint16_t i = 0; i < count; ++i) {
-    SQLColumnBuffer& buffer = columns[i];
-    const RowColumn& column = row[i];
-    if (buffer.data == nullptr || column.read == RowRead::Skip) continue;
+void FbCursor::PutTimestamp(const BoundColumn& bound) {
+  bound.buffer->length =
+      Store(bound.out, IscTimestampToSql(Read<ISC_TIMESTAMP>(bound.column.data)));
+}
+
+SQLResult FbCursor::ReadBound() {
+  for (const BoundColumn& bound : bound_) {
+    const RowColumn& column = bound.column;
+    SQLColumnBuffer& buffer = *bound.buffer;
     if (*column.nullFlag < 0) {
       buffer.isNull = true;
       buffer.length = 0;
       continue;
     }
     buffer.isNull = false;
-    const XSQLVAR& var = *column.var;
+    void* const out = bound.out;
     const char* const data = column.data;
-    bool fits = true;
+    if (column.read >= RowRead::Skip) __builtin_unreachable();  // Bind keeps no others
     switch (column.read) {
       case RowRead::Text:
-        fits = Put(buffer, Chars(var, trim && column.fixedText));
+        if (!PutChars(bound, column.fixedText && statement_->Session().trimChar)) {
+          return TooSmall();
+        }
         break;
       case RowRead::Bytes:
-        fits = Put(buffer, Chars(var, false));
+        if (!PutChars(bound, false)) return TooSmall();
         break;
       case RowRead::Int16:
-        fits = Put(buffer, Read<std::int16_t>(data));
+        buffer.length = Store(out, Read<std::int16_t>(data));
         break;
       case RowRead::Boolean:
-        fits = Put(buffer, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
+        buffer.length = Store(out, static_cast<std::int16_t>(Read<unsigned char>(data) != 0));
         break;
       case RowRead::Int32:
-        fits = Put(buffer, Read<std::int32_t>(data));
+        buffer.length = Store(out, Read<std::int32_t>(data));
         break;
       case RowRead::Int64:
-        fits = Put(buffer, Read<std::int64_t>(data));
+        buffer.length = Store(out, Read<std::int64_t>(data));
         break;
       case RowRead::Float:
-        fits = Put(buffer, double{Read<float>(data)});
+        buffer.length = Store(out, double{Read<float>(data)});
         break;
       case RowRead::Double:
-        fits = Put(buffer, Read<double>(data));
+        buffer.length = Store(out, Read<double>(data));
         break;
       case RowRead::DecimalOfInt16:
-        fits = PutDecimal(buffer, Read<std::int16_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int16_t>(data), column);
         break;
       case RowRead::DecimalOfInt32:
-        fits = PutDecimal(buffer, Read<std::int32_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int32_t>(data), column);
         break;
       case RowRead::DecimalOfInt64:
-        fits = PutDecimal(buffer, Read<std::int64_t>(data), column);
+        buffer.length = StoreDecimal(out, Read<std::int64_t>(data), column);
         break;
       case RowRead::Date:
-        fits = Put(buffer, IscDateToDayNumber(Read<ISC_DATE>(data)));
+        buffer.length = Store(out, IscDateToDayNumber(Read<ISC_DATE>(data)));
         break;
       case RowRead::Time:
-        fits = Put(buffer, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
+        buffer.length = Store(out, IscTimeToMilliseconds(Read<ISC_TIME>(data)));
         break;
       case RowRead::Timestamp:
-        fits = Put(buffer, IscTimestampToSql(Read<ISC_TIMESTAMP>(data)));
+        PutTimestamp(bound);
         break;
       case RowRead::Skip:
       case RowRead::Unreadable:
-        return Fail(kSqlInvalidFieldType, "Column type cannot be read");
+        __builtin_unreachable();  // never bound
     }
-    if (!fits) return Fail(kSqlInvalidLength, "Buffer too small for the column's value");
   }
   return kSqlSuccess;
+}
+
+SQLResult FbCursor::getRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (!OnOwnRow()) return NotOnOwnRow();
+  SQLResult r = Bind(columns, count);
+  if (r == kSqlSuccess) r = ReadBound();
+  // The caller may change these buffers before its next call.
+  boundTo_ = nullptr;
+  return r;
+}
+
+SQLResult FbCursor::readRow(SQLColumnBuffer* columns, std::uint16_t count) {
+  if (!OnOwnRow()) return NotOnOwnRow();
+  if (columns != boundTo_ || count != columnCount_) {
+    if (const SQLResult r = Bind(columns, count); r != kSqlSuccess) return r;
+  }
+  return ReadBound();
 }

@@ -41,14 +41,14 @@ class FbCursor : public FbObject<ISQLCursor> {
   SQLResult getBlobSize(std::uint16_t column, std::uint32_t& size, bool& isNull) override;
   SQLResult getBlob(std::uint16_t column, std::vector<std::uint8_t>& value, bool& isNull) override;
   SQLResult getRow(SQLColumnBuffer* columns, std::uint16_t count) override;
+  SQLResult readRow(SQLColumnBuffer* columns, std::uint16_t count) override;
 
  private:
   enum class State { BeforeFirst, OnRow, AtEnd };
 
-  // How getRow reads a column: chosen once from its description, so that a row pays only for
-  // copying and converting its values.
+  // How a column is read into a caller's buffer: chosen once from its description, so that a row
+  // pays only for copying and converting its values.
   enum class RowRead : std::uint8_t {
-    Skip,  // a blob: read on its own
     Text,
     Bytes,
     Int16,
@@ -63,6 +63,8 @@ class FbCursor : public FbObject<ISQLCursor> {
     Date,
     Time,
     Timestamp,
+    // Never bound to a buffer:
+    Skip,  // a blob: read on its own
     Unreadable,
   };
   struct RowColumn {
@@ -70,15 +72,43 @@ class FbCursor : public FbObject<ISQLCursor> {
     bool fixedText;          // CHAR: its padding is dropped under the TrimChar option
     std::uint8_t precision;  // a decimal's, as getBcd answers it
     std::uint8_t scale;      // a decimal's
+    // A decimal's narrow packing (PackNarrowBcd): its header for values of each sign, its shift.
+    std::uint8_t shift;
+    std::uint16_t header;
+    std::uint16_t negativeHeader;
+    // The bytes a buffer needs for any value of the column; 0 for text and bytes, whose every
+    // value is checked against the buffer.
+    std::uint32_t room;
     // A decimal's magnitudes below this pack in one piece (PackNarrowBcd); 0: none do.
     std::uint64_t narrowBelow;
     const short* nullFlag;  // below 0 for a null; never so when the column cannot be null
     const char* data;
     const XSQLVAR* var;
   };
+  // A column of the row as bound to the caller's buffer.
+  struct BoundColumn {
+    RowColumn column;
+    void* out;           // the buffer's data
+    std::uint32_t size;  // and its size
+    SQLColumnBuffer* buffer;
+  };
   static RowColumn RowColumnOf(const XSQLVAR& var, const ColumnShape& shape);
-  // A decimal written straight into the caller's buffer; false when it does not fit.
-  static bool PutDecimal(SQLColumnBuffer& buffer, std::int64_t integer, const RowColumn& column);
+
+  // Checks the caller's buffers and keeps the columns to read into them in bound_.
+  SQLResult Bind(SQLColumnBuffer* columns, std::uint16_t count);
+  // The row read's rarer columns, kept out of its loop: text and bytes (false when they do not fit
+  // the buffer) and timestamps.
+  [[gnu::noinline]] static bool PutChars(const BoundColumn& bound, bool trim);
+  [[gnu::noinline]] static void PutTimestamp(const BoundColumn& bound);
+  // Writes the current row's values into the bound buffers.
+  [[gnu::always_inline]] inline SQLResult ReadBound();
+  // A scaled integer as the column's packed decimal at `out`; answers its length.
+  [[gnu::always_inline]] static inline std::uint32_t StoreDecimal(void* out, std::int64_t integer,
+                                                                  const RowColumn& column);
+  [[gnu::noinline]] SQLResult TooSmall();
+  // Whether the cursor stands on a row of its own execution; NotOnOwnRow says why not.
+  bool OnOwnRow() const { return state_ == State::OnRow && (singleRow_ || Current()); }
+  [[gnu::noinline]] SQLResult NotOnOwnRow();
 
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
@@ -98,7 +128,11 @@ class FbCursor : public FbObject<ISQLCursor> {
   int generation_;
   State state_;
   bool singleRow_;
+  std::uint16_t columnCount_;
   std::vector<RowColumn> row_;
+  // The columns readRow writes, and the array of buffers they were bound to (null: none).
+  std::vector<BoundColumn> bound_;
+  const SQLColumnBuffer* boundTo_ = nullptr;
   // The last blob read, kept so that a size query and a read of the same value fetch it once.
   int blobColumn_ = -1;
   std::vector<std::uint8_t> blob_;

@@ -22,6 +22,8 @@ constexpr std::int64_t kDayOneOffset = DaysFromCivil(1, 1, 1) - 1;
 // The client counts dates from 17 November 1858 (day 0).
 constexpr std::int64_t kIscEpoch = DaysFromCivil(1858, 11, 17);
 
+static_assert(kIscDayZero == kIscEpoch - kDayOneOffset);
+
 constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
 
 bool IsLeap(int y) {
@@ -55,16 +57,8 @@ void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day)
   year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
-std::int32_t IscDateToDayNumber(ISC_DATE date) {
-  return static_cast<std::int32_t>(date + kIscEpoch - kDayOneOffset);
-}
-
 ISC_DATE DayNumberToIscDate(std::int32_t dayNumber) {
-  return static_cast<ISC_DATE>(dayNumber + kDayOneOffset - kIscEpoch);
-}
-
-std::int32_t IscTimeToMilliseconds(ISC_TIME time) {
-  return static_cast<std::int32_t>(time / 10);
+  return static_cast<ISC_DATE>(dayNumber - kIscDayZero);
 }
 
 bool MillisecondsToIscTime(std::int32_t milliseconds, ISC_TIME& time) {
@@ -119,13 +113,21 @@ constexpr std::array<std::uint8_t, 100> kPackedPairs = [] {
 
 }  // namespace
 
+constinit const std::array<std::uint16_t, 10000> kPackedFours = [] {
+  std::array<std::uint16_t, 10000> fours{};
+  for (int i = 0; i < 10000; ++i) {
+    fours[i] = static_cast<std::uint16_t>(kPackedPairs[i / 100] << 8 | kPackedPairs[i % 100]);
+  }
+  return fours;
+}();
+
 void PackScaledBcd(std::int64_t value, int scale, int precision, void* out) {
   // Unsigned magnitude, as the smallest int64 has no positive twin.
   std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::uint8_t sign = static_cast<std::uint8_t>(scale | (value < 0 ? 0x80 : 0));
   if (precision >= 1 && precision <= 16 && magnitude < kPowersOfTen[precision]) {
-    PackNarrowBcd(magnitude, sign, precision, out);
+    PackNarrowBcd(magnitude, NarrowBcdHeader(precision, sign), 64 - 4 * precision, out);
     return;
   }
   // A value wider than the column's precision keeps every digit rather than losing any. Only

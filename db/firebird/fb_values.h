@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -19,11 +20,19 @@
 std::int32_t DayNumberFromCivil(int year, int month, int day);
 void CivilFromDayNumber(std::int32_t dayNumber, int& year, int& month, int& day);
 
-std::int32_t IscDateToDayNumber(ISC_DATE date);
+// The day number of the client's day 0, 17 November 1858.
+inline constexpr std::int32_t kIscDayZero = 678'576;
+
+// Inline: every date of every fetched row comes through here.
+inline std::int32_t IscDateToDayNumber(ISC_DATE date) {
+  return static_cast<std::int32_t>(date + kIscDayZero);
+}
 ISC_DATE DayNumberToIscDate(std::int32_t dayNumber);
 
 // The client counts time in units of 1/10,000 s; the interface in milliseconds (truncated).
-std::int32_t IscTimeToMilliseconds(ISC_TIME time);
+inline std::int32_t IscTimeToMilliseconds(ISC_TIME time) {
+  return static_cast<std::int32_t>(time / 10);
+}
 // False for a value outside the day (0..86,399,999).
 bool MillisecondsToIscTime(std::int32_t milliseconds, ISC_TIME& time);
 
@@ -39,26 +48,19 @@ TBcd ScaledToBcd(std::int64_t value, int scale, int precision);
 // As ScaledToBcd, written to the sizeof(TBcd) bytes at `out`.
 void PackScaledBcd(std::int64_t value, int scale, int precision, void* out);
 
-// The packed digits of a number below 10^8, the most significant in the highest nibble: eight
-// digits in 32 bits by multiplying lanes of one word, without a loop or a division.
+// The packed digits of each number below 10^4, the thousands in the highest nibble.
+extern const std::array<std::uint16_t, 10000> kPackedFours;
+
+// The packed digits of a number below 10^8, the most significant in the highest nibble: two
+// looks into kPackedFours, cheaper than any arithmetic on the digits.
 inline std::uint32_t PackEightDigits(std::uint32_t value) {
-  // Two lanes of four digits; each split into hundreds and the rest (x / 100 is x * 5243 >> 19
-  // below 43,699), then each of those into tens and units (x / 10 is x * 103 >> 10 below 179).
-  const std::uint64_t fours = (static_cast<std::uint64_t>(value / 10000) << 32) | (value % 10000);
-  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
-  const std::uint64_t twos = (hundreds << 16) | (fours - hundreds * 100);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
-  // A pair below 100 packs as itself plus six for each ten; then the four bytes close up.
-  const std::uint64_t packed = twos + tens * 6;
-  const std::uint64_t joined = packed | (packed >> 8);
-  return static_cast<std::uint32_t>((joined & 0xFFFF) | ((joined >> 16) & 0xFFFF0000));
+  return static_cast<std::uint32_t>(kPackedFours[value / 10000]) << 16 |
+         kPackedFours[value % 10000];
 }
 
-// PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
-// 10^precision, 1 <= precision <= 16, packed in one piece and shifted up to the column's width.
-// `signAndScale` is the decimal's second byte.
-inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, int precision,
-                          void* out) {
+// The decimal's first eight bytes of fraction for a magnitude below 10^16 whose digits sit
+// `shift` bits up (64 - 4 * precision: the last digit at the precision), most significant first.
+inline std::uint64_t NarrowBcdFraction(std::uint64_t magnitude, int shift) {
   constexpr std::uint64_t kEightDigits = 100000000;
   const std::uint64_t digits =
       magnitude < kEightDigits
@@ -67,15 +69,31 @@ inline void PackNarrowBcd(std::uint64_t magnitude, std::uint8_t signAndScale, in
                  PackEightDigits(static_cast<std::uint32_t>(magnitude / kEightDigits)))
              << 32) |
                 PackEightDigits(static_cast<std::uint32_t>(magnitude % kEightDigits));
-  // The first eight bytes of the fraction, most significant first.
-  std::uint64_t leading = digits << (64 - 4 * precision);
+  std::uint64_t leading = digits << shift;
   if constexpr (std::endian::native == std::endian::little) leading = __builtin_bswap64(leading);
-  auto* bytes = static_cast<std::uint8_t*>(out);
-  bytes[0] = static_cast<std::uint8_t>(precision);
-  bytes[1] = signAndScale;
-  std::memcpy(bytes + 2, &leading, sizeof leading);
-  std::memset(bytes + 2 + sizeof leading, 0, sizeof(TBcd) - 2 - sizeof leading);
+  return leading;
 }
+
+// PackScaledBcd's usual case, which every decimal of every fetched row takes: a magnitude below
+// 10^precision, 1 <= precision <= 16, packed in one piece. `header` is the decimal's first two
+// bytes (precision, then sign and scale) as they lie in memory.
+inline void PackNarrowBcd(std::uint64_t magnitude, std::uint16_t header, int shift, void* out) {
+  auto* bytes = static_cast<std::uint8_t*>(out);
+  const std::uint64_t leading = NarrowBcdFraction(magnitude, shift);
+  std::memcpy(bytes, &header, sizeof header);
+  std::memcpy(bytes + sizeof header, &leading, sizeof leading);
+  std::memset(bytes + sizeof header + sizeof leading, 0,
+              sizeof(TBcd) - sizeof header - sizeof leading);
+}
+
+// The header PackNarrowBcd takes.
+inline std::uint16_t NarrowBcdHeader(int precision, std::uint8_t signAndScale) {
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(precision), signAndScale};
+  std::uint16_t header;
+  std::memcpy(&header, bytes, sizeof header);
+  return header;
+}
+
 // The packed decimal as an integer scaled by 10^scale, rounding extra decimals halves away from
 // zero. False when it does not fit 64 bits.
 bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out);

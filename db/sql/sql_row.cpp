@@ -25,8 +25,12 @@ SQLRow::SQLRow(const std::vector<SQLColumnDesc>& columns)
 }
 
 void SQLRow::Read(ISQLCursor& cursor, LastDriverError& last) {
-  CheckDriver(cursor.getRow(buffers_.data(), static_cast<std::uint16_t>(buffers_.size())), &cursor,
+  CheckDriver(cursor.readRow(buffers_.data(), static_cast<std::uint16_t>(buffers_.size())), &cursor,
               last);
+  if (!blobs_.empty() || !timestamps_.empty()) ReadRest(cursor, last);
+}
+
+void SQLRow::ReadRest(ISQLCursor& cursor, LastDriverError& last) {
   for (const std::uint16_t i : blobs_) {
     SQLColumnBuffer& buffer = buffers_[i];
     CheckDriver(cursor.getBlob(i + 1, storage_[i], buffer.isNull), &cursor, last);

@@ -46,10 +46,15 @@ class SQLRow {
   std::vector<ColumnValue> Values() const;
 
  private:
+  // The columns the driver's row read leaves: blobs read on their own, timestamps converted.
+  [[gnu::noinline]] void ReadRest(ISQLCursor& cursor, LastDriverError& last);
+
   // Room for the longest value of each column, so that reading a row allocates nothing (blobs
   // aside, whose length no column states).
   std::vector<std::vector<std::uint8_t>> storage_;
-  std::vector<SQLColumnBuffer> buffers_;  // pointing into storage_
+  // Pointing into storage_; a cursor keeps them from one row to the next (readRow), so only the
+  // blobs' entries, which it does not read, change after construction.
+  std::vector<SQLColumnBuffer> buffers_;
   // The columns the driver's row read leaves for a second step.
   std::vector<std::uint16_t> blobs_;
   std::vector<std::uint16_t> timestamps_;

@@ -267,55 +267,128 @@ TEST_F(FirebirdStatement, EveryParameterTypeRoundTrips) {
   }
 }
 
-// One cursor's whole-row reads follow its rows: a null after a value and a value after a null
-// come out as each row holds them, the same as the getters answer.
-TEST_F(FirebirdStatement, WholeRowReadsOfOneCursorFollowEachRow) {
-  const char* rows[] = {
-      "insert into TIPOS (ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE) values "
-      "(1, -32768, 2147483647, -0.0001, 1234567.12, -99999999999999.9999, '2023-03-30')",
-      "insert into TIPOS (ID) values (2)",
-      "insert into TIPOS (ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE) values "
-      "(3, 0, -2147483648, 99999999999.9999, -21474836.48, 0, '0001-01-01')",
+// Every row of a cursor read into the same buffers, bound once: a null after a value, a value
+// after a null and texts of other lengths come out as each row holds them, the same as the getters
+// answer, in a single-byte and in a UTF8 connection.
+TEST_F(FirebirdStatement, BoundRowReadsFollowEachRow) {
+  const char* columns =
+      "ID, C_SMALL, C_INT, C_BIG, C_NUM, C_DEC, C_NUM18, C_DATE, C_TIME, C_TS, "
+      "C_CHAR, C_VAR, C_BOOL";
+  const std::string values[] = {
+      "1, -32768, 2147483647, -9223372036854775807 - 1, -0.0001, 1234567.12, "
+      "-99999999999999.9999, '2023-03-30', '23:59:59.9999', '2023-03-30 14:05:09.250', "
+      "'\xc3\xb1"
+      "and\xc3\xba', 'A\xc3\xb1o con \xc3\xb1', true",
+      "2, null, null, null, null, null, null, null, null, null, null, null, null",
+      "3, 0, -2147483648, 9223372036854775807, 99999999999.9999, -21474836.48, 0, '0001-01-01', "
+      "'00:00', '9999-12-31 23:59:59.999', '', '', false",
   };
-  for (const char* sql : rows) Exec(Conn(), sql);
+  auto utf8 = Connect(db_.Path(), "SYSDBA", "masterkey", "UTF8");
+  ASSERT_EQ(utf8.result, kSqlSuccess) << ErrorText(*utf8.connection);
+  for (const std::string& row : values) {
+    Exec(*utf8.connection, std::string("insert into TIPOS (") + columns + ") values (" + row + ")");
+  }
+  for (const char* charSet : {"ISO8859_1", "UTF8"}) {
+    SCOPED_TRACE(charSet);
+    const bool latin1 = std::string(charSet) == "ISO8859_1";
+    auto c = Connect(db_.Path(), "SYSDBA", "masterkey", charSet);
+    ASSERT_EQ(c.result, kSqlSuccess) << ErrorText(*c.connection);
+    std::unique_ptr<ISQLCommand> select;
+    ASSERT_EQ(c.connection->getSQLCommand(select), kSqlSuccess);
+    ASSERT_EQ(select->prepare(std::string("select ") + columns + " from TIPOS order by ID", 0),
+              kSqlSuccess);
+    std::unique_ptr<ISQLCursor> cursor;
+    ASSERT_EQ(select->execute(cursor), kSqlSuccess) << ErrorText(*select);
+    const std::vector<std::string> expected[] = {
+        {"1", "-32768", "2147483647", "-9223372036854775808", "-0.0001/15,4", "1234567.12/9,2",
+         "-99999999999999.9999/18,4", "day " + std::to_string(DayNumberFromCivil(2023, 3, 30)),
+         "ms 86399999", "2023-03-30 14:05:09.250",
+         latin1 ? "\xf1"
+                  "and\xfa     "
+                : "\xc3\xb1"
+                  "and\xc3\xba     ",
+         latin1 ? "A\xf1o con \xf1" : "A\xc3\xb1o con \xc3\xb1", "true"},
+        {"2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>",
+         "<null>", "<null>", "<null>", "<null>"},
+        {"3", "0", "-2147483648", "9223372036854775807", "99999999999.9999/15,4",
+         "-21474836.48/10,2", "0/18,4", "day 1", "ms 0", "9999-12-31 23:59:59.999", "          ",
+         "", "false"},
+    };
+    const std::uint16_t count = 13;
+    std::vector<std::string> storage(count);
+    std::vector<SQLColumnBuffer> buffers(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+      std::uint32_t length = 0;
+      ASSERT_EQ(cursor->getColumnLength(i + 1, length), kSqlSuccess);
+      storage[i].resize(length);
+      buffers[i] = {.data = storage[i].data(), .size = length};
+    }
+    for (const auto& row : expected) {
+      SCOPED_TRACE(row[0]);
+      ASSERT_EQ(cursor->next(), kSqlSuccess);
+      ASSERT_EQ(cursor->readRow(buffers.data(), count), kSqlSuccess) << ErrorText(*cursor);
+      std::vector<std::string> byGetter, byRow;
+      for (std::uint16_t i = 0; i < count; ++i) {
+        byGetter.push_back(ReadBack(*cursor, i + 1));
+        SqlType type;
+        SqlSubType subType;
+        ASSERT_EQ(cursor->getColumnType(i + 1, type, subType), kSqlSuccess);
+        byRow.push_back(buffers[i].isNull ? "<null>"
+                                          : Render(type, storage[i].substr(0, buffers[i].length)));
+      }
+      EXPECT_EQ(byGetter, row);
+      EXPECT_EQ(byRow, row);
+    }
+    EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
+  }
+}
+
+// A row's buffers are checked when bound: one too small for its column's type fails even on a
+// null, text only on a value longer than its buffer; another array is bound anew.
+TEST_F(FirebirdStatement, RowBuffersAreCheckedWhenBound) {
+  Exec(Conn(), "insert into TIPOS (ID, C_VAR) values (1, 'abc')");
+  Exec(Conn(), "insert into TIPOS (ID, C_VAR) values (2, 'abcd')");
+  struct Case {
+    std::uint32_t numSize;
+    std::uint32_t varSize;
+    SQLResult first, second;
+  };
+  const Case cases[] = {
+      {sizeof(TBcd), 3, kSqlSuccess, kSqlInvalidLength},
+      {sizeof(TBcd), 4, kSqlSuccess, kSqlSuccess},
+      {sizeof(TBcd) - 1, 40, kSqlInvalidLength, kSqlInvalidLength},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.numSize) + " " + std::to_string(c.varSize));
+    std::unique_ptr<ISQLCommand> select;
+    ASSERT_EQ(Conn().getSQLCommand(select), kSqlSuccess);
+    ASSERT_EQ(select->prepare("select C_NUM, C_VAR from TIPOS order by ID", 0), kSqlSuccess);
+    std::unique_ptr<ISQLCursor> cursor;
+    ASSERT_EQ(select->execute(cursor), kSqlSuccess) << ErrorText(*select);
+    std::string storage[2] = {std::string(c.numSize, '\0'), std::string(c.varSize, '\0')};
+    SQLColumnBuffer buffers[2] = {{.data = storage[0].data(), .size = c.numSize},
+                                  {.data = storage[1].data(), .size = c.varSize}};
+    ASSERT_EQ(cursor->next(), kSqlSuccess);
+    EXPECT_EQ(cursor->readRow(buffers, 2), c.first);
+    ASSERT_EQ(cursor->next(), kSqlSuccess);
+    EXPECT_EQ(cursor->readRow(buffers, 2), c.second);
+  }
+  // The same row read into a second array and back into the first: each gets its values.
   std::unique_ptr<ISQLCommand> select;
   ASSERT_EQ(Conn().getSQLCommand(select), kSqlSuccess);
-  ASSERT_EQ(select->prepare("select ID, C_SMALL, C_INT, C_NUM, C_DEC, C_NUM18, C_DATE from TIPOS "
-                            "order by ID",
-                            0),
-            kSqlSuccess);
+  ASSERT_EQ(select->prepare("select C_VAR from TIPOS order by ID", 0), kSqlSuccess);
   std::unique_ptr<ISQLCursor> cursor;
   ASSERT_EQ(select->execute(cursor), kSqlSuccess) << ErrorText(*select);
-  const std::vector<std::string> expected[] = {
-      {"1", "-32768", "2147483647", "-0.0001/15,4", "1234567.12/9,2", "-99999999999999.9999/18,4",
-       "day " + std::to_string(DayNumberFromCivil(2023, 3, 30))},
-      {"2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"},
-      {"3", "0", "-2147483648", "99999999999.9999/15,4", "-21474836.48/10,2", "0/18,4", "day 1"},
-  };
-  // The same buffers for every row, as the connection layer keeps them.
-  const std::uint16_t count = 7;
-  std::vector<std::string> storage(count, std::string(sizeof(TBcd), '\0'));
-  std::vector<SQLColumnBuffer> buffers(count);
-  for (std::uint16_t i = 0; i < count; ++i) {
-    buffers[i] = {.data = storage[i].data(), .size = static_cast<std::uint32_t>(sizeof(TBcd))};
-  }
-  for (const auto& row : expected) {
-    SCOPED_TRACE(row[0]);
-    ASSERT_EQ(cursor->next(), kSqlSuccess);
-    ASSERT_EQ(cursor->getRow(buffers.data(), count), kSqlSuccess) << ErrorText(*cursor);
-    std::vector<std::string> byGetter, byRow;
-    for (std::uint16_t i = 0; i < count; ++i) {
-      byGetter.push_back(ReadBack(*cursor, i + 1));
-      SqlType type;
-      SqlSubType subType;
-      ASSERT_EQ(cursor->getColumnType(i + 1, type, subType), kSqlSuccess);
-      byRow.push_back(buffers[i].isNull ? "<null>"
-                                        : Render(type, storage[i].substr(0, buffers[i].length)));
-    }
-    EXPECT_EQ(byGetter, row);
-    EXPECT_EQ(byRow, row);
-  }
-  EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
+  char first[8] = {}, second[8] = {};
+  SQLColumnBuffer a{.data = first, .size = 8}, b{.data = second, .size = 8};
+  ASSERT_EQ(cursor->next(), kSqlSuccess);
+  ASSERT_EQ(cursor->readRow(&a, 1), kSqlSuccess);
+  ASSERT_EQ(cursor->next(), kSqlSuccess);
+  ASSERT_EQ(cursor->readRow(&b, 1), kSqlSuccess);
+  EXPECT_EQ(std::string(first, a.length), "abc");
+  EXPECT_EQ(std::string(second, b.length), "abcd");
+  ASSERT_EQ(cursor->readRow(&a, 1), kSqlSuccess);
+  EXPECT_EQ(std::string(first, a.length), "abcd");
 }
 
 TEST_F(FirebirdStatement, InvalidParameterValuesAreRefusedBeforeTheServerSeesThem) {
