@@ -197,7 +197,7 @@ class DSCursor final : public IDSCursor {
     return Add(std::move(f), id);
   }
 
-  DSStatus AddSlotFilter(DSSlotPredicate filter, DSFilterId& id) override {
+  DSStatus AddSlotFilter(DSSlotScan filter, DSFilterId& id) override {
     if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
     Filter f;
     f.slot = std::move(filter);
@@ -234,7 +234,7 @@ class DSCursor final : public IDSCursor {
   struct Filter {
     DSFilterId id = 0;
     DSRowPredicate row;
-    DSSlotPredicate slot;
+    DSSlotScan slot;
   };
 
   DSStatus Add(Filter filter, DSFilterId& id) {
@@ -294,12 +294,25 @@ class DSCursor final : public IDSCursor {
   std::ptrdiff_t NextVisible(std::ptrdiff_t i, int step, std::ptrdiff_t size,
                              DSDataset::SlotFinder& slots) const {
     if (ds_.ChangeCount() == 0 && filters_.size() == 1 && filters_.front().slot) {
-      // The common filtered walk: no change to look up and one slot test, nothing else per row.
-      const DSSlotPredicate& test = filters_.front().slot;
+      // The common filtered walk: no change to look up and one slot test, handed each run of
+      // consecutive rows of one packet at once.
+      const DSSlotScan& scan = filters_.front().slot;
       const DSBookmark* order = ds_.order().data();
-      do {
-        i += step;
-      } while (i >= 0 && i < size && !test(slots.Slot(order[i])));
+      const auto stride = step * static_cast<std::ptrdiff_t>(ds_.layout()->width());
+      for (i += step; i >= 0 && i < size;) {
+        const DSBookmark id = order[i];
+        const std::uint8_t* first = slots.Slot(id);
+        const std::ptrdiff_t room = step > 0 ? size - i : i + 1;
+        const std::ptrdiff_t limit = std::min<std::ptrdiff_t>(slots.RowsOnward(id, step), room);
+        std::ptrdiff_t run = 1;
+        while (run < limit && order[i + step * run] == static_cast<DSBookmark>(id + step * run)) {
+          ++run;
+        }
+        const auto passed =
+            static_cast<std::ptrdiff_t>(scan(first, static_cast<std::size_t>(run), stride));
+        if (passed < run) return i + step * passed;
+        i += step * run;
+      }
       return i;
     }
     do {
@@ -319,7 +332,7 @@ class DSCursor final : public IDSCursor {
     if (filters_.empty()) return true;
     const std::uint8_t* slot = ds_.CurrentSlot(id, slots);
     for (const Filter& f : filters_) {
-      if (!(f.slot ? f.slot(slot) : RowPasses(f.row, id, slot))) return false;
+      if (!(f.slot ? f.slot(slot, 1, 0) == 0 : RowPasses(f.row, id, slot))) return false;
     }
     return true;
   }

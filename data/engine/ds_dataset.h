@@ -58,6 +58,13 @@ class DSDataset final : public IDSBase {
       if (id - first_ < count_) return rows_ + std::size_t{id - first_} * width_;
       return Find(id);
     }
+    // After Slot(id): the rows of id's packet from it on, `step` (1 or -1) at a time, itself
+    // included; 1 for an inserted row, which stands alone.
+    std::uint32_t RowsOnward(DSBookmark id, int step) const {
+      const DSBookmark at = id - first_;
+      if (at >= count_) return 1;
+      return step > 0 ? count_ - at : at + 1;
+    }
 
    private:
     const std::uint8_t* Find(DSBookmark id);

@@ -15,6 +15,34 @@ using engine::DSType;
 
 namespace {
 
+// The values of an SQL row's columns, in the order of a packet's columns, written into the
+// packet's slot straight from the row's buffers.
+class SqlRowFiller final : public engine::DSRowFiller {
+ public:
+  // `rowIndex`: per column of the packet, the index of its value in the row (-1: always null).
+  SqlRowFiller(const SQLRow& row, const std::vector<int>& rowIndex)
+      : row_(row), index_(rowIndex.data()), count_(rowIndex.size()), columns_(row.size()) {}
+
+  engine::DSStatus Fill(const engine::RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
+                        const engine::BlobSink& sink) const override {
+    if (layout.count() != count_) return engine::kDSBadValue;
+    return layout.EncodeRow(slot, *this, failed, sink);
+  }
+
+  bool IsNull(std::uint16_t i) const {
+    const auto at = static_cast<std::size_t>(index_[i]);  // -1 lands past every row's end
+    return at >= columns_ || row_.IsNull(at);
+  }
+  const std::uint8_t* Data(std::uint16_t i) const { return row_.Data(index_[i]); }
+  std::uint32_t Size(std::uint16_t i) const { return row_.Size(index_[i]); }
+
+ private:
+  const SQLRow& row_;
+  const int* const index_;
+  const std::size_t count_;
+  const std::size_t columns_;
+};
+
 class SqlDataSetSource final : public ProviderSource {
  public:
   explicit SqlDataSetSource(TDataSet& dataSet)
@@ -66,14 +94,12 @@ class SqlDataSetSource final : public ProviderSource {
   // Per column of the packet, the index of its value in the SQL row (-1: always null), taken
   // when the columns are described so that rows are copied straight from the row's buffers.
   mutable std::vector<int> rowIndex_;
-  mutable std::vector<engine::DSFieldBytes> values_;
 };
 
 std::vector<engine::DSColumn> SqlDataSetSource::Columns() const {
   std::vector<engine::DSColumn> columns;
   columns.reserve(static_cast<std::size_t>(dataSet_.FieldCount()));
   rowIndex_.clear();
-  values_.assign(static_cast<std::size_t>(dataSet_.FieldCount()), {});
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     // A field whose number names no column of the row is null, as the dataset reads it.
@@ -122,21 +148,7 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     PutFieldValues(writer);
     return;
   }
-  // Plain pointers and one unsigned test per column: the vectors' own members would be read
-  // again after every store into the values.
-  const std::size_t columns = row->size();
-  const std::size_t n = rowIndex_.size();
-  const int* index = rowIndex_.data();
-  engine::DSFieldBytes* values = values_.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(index[i]);  // -1 lands past every row's end
-    if (at >= columns || row->IsNull(at)) {
-      values[i].isNull = true;
-      continue;
-    }
-    values[i] = {row->Data(at), row->Size(at), false};
-  }
-  CheckWrite(writer, writer.PutRow(engine::kRowUnchanged, {values, n}));
+  CheckWrite(writer, writer.PutRow(engine::kRowUnchanged, SqlRowFiller(*row, rowIndex_)));
 }
 
 void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {

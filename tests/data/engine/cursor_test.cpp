@@ -270,10 +270,13 @@ TEST(Cursor, AFilteredWalkReadsRowsOfEveryPacketAndChange) {
     if (!bySlot) return c.AddFilter([](const DSRowView& r) { return IdOf(r) % 2 == 0; }, f);
     const std::uint32_t at = c.Layout()->offset(0);
     return c.AddSlotFilter(
-        [at](const std::uint8_t* slot) {
-          std::int32_t id = 0;
-          std::memcpy(&id, slot + at, 4);
-          return RowLayout::GetBlank(slot, 0) == DSBlank::kValue && id % 2 == 0;
+        [at](const std::uint8_t* slot, std::size_t count, std::ptrdiff_t stride) {
+          for (std::size_t k = 0; k < count; ++k, slot += stride) {
+            std::int32_t id = 0;
+            std::memcpy(&id, slot + at, 4);
+            if (RowLayout::GetBlank(slot, 0) == DSBlank::kValue && id % 2 == 0) return k;
+          }
+          return count;
         },
         f);
   };
