@@ -294,20 +294,21 @@ class DSCursor final : public IDSCursor {
   std::ptrdiff_t NextVisible(std::ptrdiff_t i, int step, std::ptrdiff_t size,
                              DSDataset::SlotFinder& slots) const {
     if (ds_.ChangeCount() == 0 && filters_.size() == 1 && filters_.front().slot) {
-      // The common filtered walk: no change to look up and one slot test, handed each run of
-      // consecutive rows of one packet at once.
+      // The common filtered walk: no change to look up and one slot test, handed runs of rows
+      // that follow one another in one packet. The runs grow from a few rows, so that a row
+      // found near the start costs no look at the rows beyond it.
       const DSSlotScan& scan = filters_.front().slot;
       const DSBookmark* order = ds_.order().data();
       const auto stride = step * static_cast<std::ptrdiff_t>(ds_.layout()->width());
-      for (i += step; i >= 0 && i < size;) {
+      const bool fetchedOnly = ds_.OnlyFetchedRows();
+      std::ptrdiff_t most = kFirstRun;
+      for (i += step; i >= 0 && i < size; most = std::min(most * 2, size)) {
         const DSBookmark id = order[i];
         const std::uint8_t* first = slots.Slot(id);
         const std::ptrdiff_t room = step > 0 ? size - i : i + 1;
-        const std::ptrdiff_t limit = std::min<std::ptrdiff_t>(slots.RowsOnward(id, step), room);
-        std::ptrdiff_t run = 1;
-        while (run < limit && order[i + step * run] == static_cast<DSBookmark>(id + step * run)) {
-          ++run;
-        }
+        const std::ptrdiff_t run = FollowingRows(
+            order, i, step, std::min({most, room, std::ptrdiff_t{slots.RowsOnward(id, step)}}),
+            fetchedOnly);
         const auto passed =
             static_cast<std::ptrdiff_t>(scan(first, static_cast<std::size_t>(run), stride));
         if (passed < run) return i + step * passed;
@@ -319,6 +320,23 @@ class DSCursor final : public IDSCursor {
       i += step;
     } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
     return i;
+  }
+
+  static constexpr std::ptrdiff_t kFirstRun = 16;
+
+  // How many of the order positions i, i + step, ... (at most `limit`) hold rows whose ids follow
+  // one another.
+  static std::ptrdiff_t FollowingRows(const DSBookmark* order, std::ptrdiff_t i, int step,
+                                      std::ptrdiff_t limit, bool fetchedOnly) {
+    const DSBookmark id = order[i];
+    const auto follows = [&](std::ptrdiff_t k) {
+      return order[i + step * k] == static_cast<DSBookmark>(id + step * k);
+    };
+    // Increasing ids follow one another all the way when the last one does.
+    if (fetchedOnly && follows(limit - 1)) return limit;
+    std::ptrdiff_t run = 1;
+    while (run < limit && follows(run)) ++run;
+    return run;
   }
 
   bool Visible(std::size_t pos) const {

@@ -48,6 +48,9 @@ class DSDataset final : public IDSBase {
   // Changes whenever rows leave or enter the order other than at its end.
   std::uint64_t version() const { return version_; }
   bool IsDeleted(DSBookmark id) const { return !changes_.empty() && DeletedChange(id); }
+  // True while no row was ever inserted: the order then holds fetched rows only, their ids
+  // increasing along it.
+  bool OnlyFetchedRows() const { return inserted_.empty(); }
   // Finds rows' original slots, keeping the chunk of the last fetched row found: a walk along the
   // order meets the rows of one packet in a run, and pays no search for them.
   class SlotFinder {

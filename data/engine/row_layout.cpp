@@ -194,11 +194,11 @@ namespace {
 class FieldBytesValues {
  public:
   explicit FieldBytesValues(const DSFieldBytes* values) : values_(values) {}
-  bool IsNull(std::uint16_t i) const { return values_[i].isNull; }
-  const std::uint8_t* Data(std::uint16_t i) const {
+  bool IsNull(unsigned i) const { return values_[i].isNull; }
+  const std::uint8_t* Data(unsigned i) const {
     return static_cast<const std::uint8_t*>(values_[i].data);
   }
-  std::uint32_t Size(std::uint16_t i) const { return values_[i].size; }
+  std::uint32_t Size(unsigned i) const { return values_[i].size; }
 
  private:
   const DSFieldBytes* values_;

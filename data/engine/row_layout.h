@@ -73,8 +73,9 @@ class RowLayout {
   // Size(i) for each column i < count(), so that no list of values is built per row. On failure
   // `failed` names the column; the columns before it are written, and it and the rest of its
   // blank byte hold a value's indicator.
+  // `values` is taken by value so that what it holds stays in registers across the stores.
   template <class Values>
-  DSStatus EncodeRow(std::uint8_t* slot, const Values& values, std::uint16_t& failed,
+  DSStatus EncodeRow(std::uint8_t* slot, Values values, std::uint16_t& failed,
                      const BlobSink& sink) const;
   // The same over count() values in an array, nulls included.
   DSStatus EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
@@ -136,23 +137,22 @@ inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* sl
                                        const std::uint8_t* src, std::uint32_t size,
                                        const BlobSink& sink) {
   std::uint8_t* dst = slot + e.offset;
-  if (size > 0 && src == nullptr) return kDSBadValue;
   // Each fixed-size copy is spelled out so that it is a move, not a library call.
   switch (e.codec) {
     case Codec::kFixed8:
-      if (size != 8) return kDSBadValue;
+      if (size != 8 || src == nullptr) return kDSBadValue;
       std::memcpy(dst, src, 8);
       return kDSOk;
     case Codec::kFixed4:
-      if (size != 4) return kDSBadValue;
+      if (size != 4 || src == nullptr) return kDSBadValue;
       std::memcpy(dst, src, 4);
       return kDSOk;
     case Codec::kFixed2:
-      if (size != 2) return kDSBadValue;
+      if (size != 2 || src == nullptr) return kDSBadValue;
       std::memcpy(dst, src, 2);
       return kDSOk;
     case Codec::kShortBcd: {
-      if (size != sizeof(TBcd)) return kDSBadValue;
+      if (size != sizeof(TBcd) || src == nullptr) return kDSBadValue;
       // The 6 bytes the row does not keep, read as two words rather than compared by a call.
       static_assert(sizeof(TBcd) - kShortBcdWidth == 6);
       std::uint32_t high4;
@@ -164,26 +164,27 @@ inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* sl
       return kDSOk;
     }
     default:
+      if (size > 0 && src == nullptr) return kDSBadValue;
       return EncodeVariable(e, dst, src, size, sink);
   }
 }
 
 template <class Values>
-DSStatus RowLayout::EncodeRow(std::uint8_t* slot, const Values& values, std::uint16_t& failed,
+DSStatus RowLayout::EncodeRow(std::uint8_t* slot, Values values, std::uint16_t& failed,
                               const BlobSink& sink) const {
   // The blank indicators are gathered four at a time and stored a byte at once.
-  const std::uint16_t n = count();
+  const unsigned n = count();
   const ColumnEncoding* encoding = encodings_.data();
   std::uint8_t* blanks = slot + BlankByte(0);
   unsigned bits = 0;
-  for (std::uint16_t i = 0; i < n; ++i) {
+  for (unsigned i = 0; i < n; ++i) {
     if (values.IsNull(i)) {
-      bits |= static_cast<unsigned>(DSBlank::kNull) << BlankShift(i);
+      bits |= static_cast<unsigned>(DSBlank::kNull) << (i % 4 * 2);
     } else if (const DSStatus s =
                    EncodeValue(encoding[i], slot, values.Data(i), values.Size(i), sink);
                s != kDSOk) {
       blanks[i / 4] = static_cast<std::uint8_t>(bits);
-      failed = i;
+      failed = static_cast<std::uint16_t>(i);
       return s;
     }
     if (i % 4 == 3) {

@@ -15,32 +15,42 @@ using engine::DSType;
 
 namespace {
 
-// The values of an SQL row's columns, in the order of a packet's columns, written into the
-// packet's slot straight from the row's buffers.
+// The values of an SQL row's columns, in the order of a packet's columns, as the packet's row
+// layout reads them.
+class SqlRowValues {
+ public:
+  // `index`: per column of the packet, the index of its value in the row (-1: always null).
+  SqlRowValues(const SQLRow& row, const int* index)
+      : row_(&row), index_(index), columns_(row.size()) {}
+
+  bool IsNull(unsigned i) const {
+    const auto at = static_cast<std::size_t>(index_[i]);  // -1 lands past every row's end
+    return at >= columns_ || row_->IsNull(at);
+  }
+  const std::uint8_t* Data(unsigned i) const { return row_->Data(index_[i]); }
+  std::uint32_t Size(unsigned i) const { return row_->Size(index_[i]); }
+
+ private:
+  const SQLRow* row_;
+  const int* index_;
+  std::size_t columns_;
+};
+
+// An SQL row written into a packet's slot straight from the row's buffers.
 class SqlRowFiller final : public engine::DSRowFiller {
  public:
-  // `rowIndex`: per column of the packet, the index of its value in the row (-1: always null).
   SqlRowFiller(const SQLRow& row, const std::vector<int>& rowIndex)
-      : row_(row), index_(rowIndex.data()), count_(rowIndex.size()), columns_(row.size()) {}
+      : values_(row, rowIndex.data()), count_(rowIndex.size()) {}
 
   engine::DSStatus Fill(const engine::RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
                         const engine::BlobSink& sink) const override {
     if (layout.count() != count_) return engine::kDSBadValue;
-    return layout.EncodeRow(slot, *this, failed, sink);
+    return layout.EncodeRow(slot, values_, failed, sink);
   }
-
-  bool IsNull(std::uint16_t i) const {
-    const auto at = static_cast<std::size_t>(index_[i]);  // -1 lands past every row's end
-    return at >= columns_ || row_.IsNull(at);
-  }
-  const std::uint8_t* Data(std::uint16_t i) const { return row_.Data(index_[i]); }
-  std::uint32_t Size(std::uint16_t i) const { return row_.Size(index_[i]); }
 
  private:
-  const SQLRow& row_;
-  const int* const index_;
+  const SqlRowValues values_;
   const std::size_t count_;
-  const std::size_t columns_;
 };
 
 class SqlDataSetSource final : public ProviderSource {

@@ -43,9 +43,9 @@ class RowFiller final : public DSRowFiller {
                 const BlobSink& sink) const override {
     return layout.EncodeRow(slot, *this, failed, sink);
   }
-  bool IsNull(std::uint16_t i) const { return !row_[i]; }
-  const std::uint8_t* Data(std::uint16_t i) const { return row_[i]->data(); }
-  std::uint32_t Size(std::uint16_t i) const { return static_cast<std::uint32_t>(row_[i]->size()); }
+  bool IsNull(unsigned i) const { return !row_[i]; }
+  const std::uint8_t* Data(unsigned i) const { return row_[i]->data(); }
+  std::uint32_t Size(unsigned i) const { return static_cast<std::uint32_t>(row_[i]->size()); }
 
  private:
   const Row& row_;
