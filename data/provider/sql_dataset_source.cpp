@@ -36,21 +36,40 @@ class SqlRowValues {
   std::size_t columns_;
 };
 
+// The common case: the packet's columns are the row's first columns, in order.
+class SqlRowPrefix {
+ public:
+  explicit SqlRowPrefix(const SQLRow& row) : row_(&row) {}
+  bool IsNull(unsigned i) const { return row_->IsNull(i); }
+  const std::uint8_t* Data(unsigned i) const { return row_->Data(i); }
+  std::uint32_t Size(unsigned i) const { return row_->Size(i); }
+
+ private:
+  const SQLRow* row_;
+};
+
 // An SQL row written into a packet's slot straight from the row's buffers.
 class SqlRowFiller final : public engine::DSRowFiller {
  public:
-  SqlRowFiller(const SQLRow& row, const std::vector<int>& rowIndex)
-      : values_(row, rowIndex.data()), count_(rowIndex.size()) {}
+  // `rowIndex` as SqlRowValues's; `inOrder` when it maps each column to the row's column of the
+  // same index.
+  SqlRowFiller(const SQLRow& row, const std::vector<int>& rowIndex, bool inOrder)
+      : row_(row), rowIndex_(rowIndex), inOrder_(inOrder) {}
 
   engine::DSStatus Fill(const engine::RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
                         const engine::BlobSink& sink) const override {
-    if (layout.count() != count_) return engine::kDSBadValue;
-    return layout.EncodeRow(slot, values_, failed, sink);
+    const std::size_t n = rowIndex_.size();
+    if (layout.count() != n) return engine::kDSBadValue;
+    if (inOrder_ && n <= row_.size()) {
+      return layout.EncodeRow(slot, SqlRowPrefix(row_), failed, sink);
+    }
+    return layout.EncodeRow(slot, SqlRowValues(row_, rowIndex_.data()), failed, sink);
   }
 
  private:
-  const SqlRowValues values_;
-  const std::size_t count_;
+  const SQLRow& row_;
+  const std::vector<int>& rowIndex_;
+  const bool inOrder_;
 };
 
 class SqlDataSetSource final : public ProviderSource {
@@ -104,16 +123,19 @@ class SqlDataSetSource final : public ProviderSource {
   // Per column of the packet, the index of its value in the SQL row (-1: always null), taken
   // when the columns are described so that rows are copied straight from the row's buffers.
   mutable std::vector<int> rowIndex_;
+  mutable bool rowInOrder_ = false;  // rowIndex_[i] == i for every column
 };
 
 std::vector<engine::DSColumn> SqlDataSetSource::Columns() const {
   std::vector<engine::DSColumn> columns;
   columns.reserve(static_cast<std::size_t>(dataSet_.FieldCount()));
   rowIndex_.clear();
+  rowInOrder_ = true;
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     // A field whose number names no column of the row is null, as the dataset reads it.
     rowIndex_.push_back(field.FieldNo() >= 1 ? field.FieldNo() - 1 : -1);
+    rowInOrder_ = rowInOrder_ && rowIndex_.back() == i;
     engine::DSColumn c;
     c.name = field.FieldName();
     const PacketFieldType travel = PacketFieldTypeOf(field.DataType());
@@ -158,7 +180,8 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     PutFieldValues(writer);
     return;
   }
-  CheckWrite(writer, writer.PutRow(engine::kRowUnchanged, SqlRowFiller(*row, rowIndex_)));
+  CheckWrite(writer,
+             writer.PutRow(engine::kRowUnchanged, SqlRowFiller(*row, rowIndex_, rowInOrder_)));
 }
 
 void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {
