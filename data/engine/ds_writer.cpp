@@ -53,7 +53,7 @@ class DSWriter final : public IDSWriter {
   DSStatus PutField(const void* data, std::uint32_t size) override {
     if (!RowIncomplete()) return Fail(kDSWriterState, "no row expects a value");
     const DSStatus s = layout_->Encode(row_, next_, data, size, blobSink_);
-    if (s != kDSOk) return Fail(s, "column '" + layout_->columns()[next_].name + "'");
+    if (s != kDSOk) return ColumnFailure(s, next_);
     ++next_;
     return kDSOk;
   }
@@ -121,12 +121,15 @@ class DSWriter final : public IDSWriter {
   template <class Encode>
   DSStatus FillRow(const Encode& encode) {
     std::uint16_t failed = 0;
-    if (const DSStatus s = encode(failed); s != kDSOk) {
-      next_ = failed;
-      return Fail(s, "column '" + layout_->columns()[failed].name + "'");
-    }
+    if (const DSStatus s = encode(failed); s != kDSOk) return ColumnFailure(s, failed);
     next_ = columnCount_;
     return kDSOk;
+  }
+
+  // Leaves the row open at column `failed`; apart, so that a row's path builds no text.
+  [[gnu::noinline]] DSStatus ColumnFailure(DSStatus status, std::uint16_t failed) {
+    next_ = failed;
+    return Fail(status, "column '" + layout_->columns()[failed].name + "'");
   }
 
   DSStatus PutBlank(DSBlank blank) {
