@@ -45,9 +45,12 @@ class IDSCursor;
 
 // A row test for filters and find; must not change the dataset.
 using DSRowPredicate = std::function<bool(const DSRowView& row)>;
-// A row test that reads nothing but the row's slot (no blob, no change state), laid out as the
-// cursor's Layout() says; a walk calls it on each slot without building a row view.
-using DSSlotPredicate = std::function<bool(const std::uint8_t* slot)>;
+// A row test that reads nothing but rows' slots (no blob, no change state), laid out as the
+// cursor's Layout() says, over a run of them at once so that a walk pays no call per row: answers
+// the index k of the first of the `count` slots at first + k * stride that passes, or `count`
+// when none does.
+using DSSlotScan =
+    std::function<std::size_t(const std::uint8_t* first, std::size_t count, std::ptrdiff_t stride)>;
 using DSFilterId = std::uint32_t;
 
 // What reconcile tells its callback about one failed row.
@@ -167,7 +170,7 @@ class IDSCursor {
   // Filters limit moves, counts, row numbers and find. Adding or dropping one leaves the cursor
   // at Bof.
   virtual DSStatus AddFilter(DSRowPredicate filter, DSFilterId& id) = 0;
-  virtual DSStatus AddSlotFilter(DSSlotPredicate filter, DSFilterId& id) = 0;
+  virtual DSStatus AddSlotFilter(DSSlotScan filter, DSFilterId& id) = 0;
   // How the dataset's rows sit in their slots, for slot filters.
   virtual const std::shared_ptr<const RowLayout>& Layout() const = 0;
   virtual DSStatus DropFilter(DSFilterId id) = 0;

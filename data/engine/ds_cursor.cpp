@@ -197,7 +197,7 @@ class DSCursor final : public IDSCursor {
     return Add(std::move(f), id);
   }
 
-  DSStatus AddSlotFilter(DSSlotPredicate filter, DSFilterId& id) override {
+  DSStatus AddSlotFilter(DSSlotScan filter, DSFilterId& id) override {
     if (!filter) return ds_.Fail(kDSBadFilter, "empty filter");
     Filter f;
     f.slot = std::move(filter);
@@ -234,7 +234,7 @@ class DSCursor final : public IDSCursor {
   struct Filter {
     DSFilterId id = 0;
     DSRowPredicate row;
-    DSSlotPredicate slot;
+    DSSlotScan slot;
   };
 
   DSStatus Add(Filter filter, DSFilterId& id) {
@@ -294,18 +294,49 @@ class DSCursor final : public IDSCursor {
   std::ptrdiff_t NextVisible(std::ptrdiff_t i, int step, std::ptrdiff_t size,
                              DSDataset::SlotFinder& slots) const {
     if (ds_.ChangeCount() == 0 && filters_.size() == 1 && filters_.front().slot) {
-      // The common filtered walk: no change to look up and one slot test, nothing else per row.
-      const DSSlotPredicate& test = filters_.front().slot;
+      // The common filtered walk: no change to look up and one slot test, handed runs of rows
+      // that follow one another in one packet. The runs grow from a few rows, so that a row
+      // found near the start costs no look at the rows beyond it.
+      const DSSlotScan& scan = filters_.front().slot;
       const DSBookmark* order = ds_.order().data();
-      do {
-        i += step;
-      } while (i >= 0 && i < size && !test(slots.Slot(order[i])));
+      const auto stride = step * static_cast<std::ptrdiff_t>(ds_.layout()->width());
+      const bool fetchedOnly = ds_.OnlyFetchedRows();
+      std::ptrdiff_t most = kFirstRun;
+      for (i += step; i >= 0 && i < size; most = std::min(most * 2, size)) {
+        const DSBookmark id = order[i];
+        const std::uint8_t* first = slots.Slot(id);
+        const std::ptrdiff_t room = step > 0 ? size - i : i + 1;
+        const std::ptrdiff_t run = FollowingRows(
+            order, i, step, std::min({most, room, std::ptrdiff_t{slots.RowsOnward(id, step)}}),
+            fetchedOnly);
+        const auto passed =
+            static_cast<std::ptrdiff_t>(scan(first, static_cast<std::size_t>(run), stride));
+        if (passed < run) return i + step * passed;
+        i += step * run;
+      }
       return i;
     }
     do {
       i += step;
     } while (i >= 0 && i < size && !Visible(static_cast<std::size_t>(i), slots));
     return i;
+  }
+
+  static constexpr std::ptrdiff_t kFirstRun = 16;
+
+  // How many of the order positions i, i + step, ... (at most `limit`) hold rows whose ids follow
+  // one another.
+  static std::ptrdiff_t FollowingRows(const DSBookmark* order, std::ptrdiff_t i, int step,
+                                      std::ptrdiff_t limit, bool fetchedOnly) {
+    const DSBookmark id = order[i];
+    const auto follows = [&](std::ptrdiff_t k) {
+      return order[i + step * k] == static_cast<DSBookmark>(id + step * k);
+    };
+    // Increasing ids follow one another all the way when the last one does.
+    if (fetchedOnly && follows(limit - 1)) return limit;
+    std::ptrdiff_t run = 1;
+    while (run < limit && follows(run)) ++run;
+    return run;
   }
 
   bool Visible(std::size_t pos) const {
@@ -319,7 +350,7 @@ class DSCursor final : public IDSCursor {
     if (filters_.empty()) return true;
     const std::uint8_t* slot = ds_.CurrentSlot(id, slots);
     for (const Filter& f : filters_) {
-      if (!(f.slot ? f.slot(slot) : RowPasses(f.row, id, slot))) return false;
+      if (!(f.slot ? f.slot(slot, 1, 0) == 0 : RowPasses(f.row, id, slot))) return false;
     }
     return true;
   }

@@ -48,6 +48,9 @@ class DSDataset final : public IDSBase {
   // Changes whenever rows leave or enter the order other than at its end.
   std::uint64_t version() const { return version_; }
   bool IsDeleted(DSBookmark id) const { return !changes_.empty() && DeletedChange(id); }
+  // True while no row was ever inserted: the order then holds fetched rows only, their ids
+  // increasing along it.
+  bool OnlyFetchedRows() const { return inserted_.empty(); }
   // Finds rows' original slots, keeping the chunk of the last fetched row found: a walk along the
   // order meets the rows of one packet in a run, and pays no search for them.
   class SlotFinder {
@@ -57,6 +60,13 @@ class DSDataset final : public IDSBase {
       // Inserted ids have the top bit set and so never fall in a chunk's range.
       if (id - first_ < count_) return rows_ + std::size_t{id - first_} * width_;
       return Find(id);
+    }
+    // After Slot(id): the rows of id's packet from it on, `step` (1 or -1) at a time, itself
+    // included; 1 for an inserted row, which stands alone.
+    std::uint32_t RowsOnward(DSBookmark id, int step) const {
+      const DSBookmark at = id - first_;
+      if (at >= count_) return 1;
+      return step > 0 ? count_ - at : at + 1;
     }
 
    private:

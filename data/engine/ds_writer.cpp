@@ -39,11 +39,9 @@ class DSWriter final : public IDSWriter {
   }
 
   DSStatus PutRowAttribute(std::uint8_t attribute) override {
-    if (!layout_) return Fail(kDSWriterState, "no columns described");
-    if (RowIncomplete()) return Fail(kDSWriterState, "the previous row is incomplete");
-    if (attribute != kRowUnchanged && attribute != kRowDeleted && attribute != kRowInserted &&
-        attribute != kRowModified) {
-      return Fail(kDSBadValue, "unknown row attribute");
+    // One test for the common case; the failures are told apart out of the way.
+    if (!layout_ || RowIncomplete() || !KnownRowAttribute(attribute)) {
+      return RowAttributeFailure();
     }
     if (!builder_.started()) builder_.Begin(layout_, attrs_);
     row_ = builder_.AddRow();
@@ -55,7 +53,7 @@ class DSWriter final : public IDSWriter {
   DSStatus PutField(const void* data, std::uint32_t size) override {
     if (!RowIncomplete()) return Fail(kDSWriterState, "no row expects a value");
     const DSStatus s = layout_->Encode(row_, next_, data, size, blobSink_);
-    if (s != kDSOk) return Fail(s, "column '" + layout_->columns()[next_].name + "'");
+    if (s != kDSOk) return ColumnFailure(s, next_);
     ++next_;
     return kDSOk;
   }
@@ -65,19 +63,20 @@ class DSWriter final : public IDSWriter {
   DSStatus PutValues(std::span<const DSFieldBytes> values) override {
     if (!RowIncomplete() || next_ != 0) return Fail(kDSWriterState, "no row expects its values");
     if (values.size() != columnCount_) return Fail(kDSBadValue, "one value per column");
-    std::uint16_t failed = 0;
-    const DSStatus s = layout_->EncodeRow(row_, values.data(), failed, blobSink_);
-    if (s != kDSOk) {
-      next_ = failed;
-      return Fail(s, "column '" + layout_->columns()[failed].name + "'");
-    }
-    next_ = columnCount_;
-    return kDSOk;
+    return FillRow([&](std::uint16_t& failed) {
+      return layout_->EncodeRow(row_, values.data(), failed, blobSink_);
+    });
   }
 
   DSStatus PutRow(std::uint8_t attribute, std::span<const DSFieldBytes> values) override {
     if (const DSStatus s = PutRowAttribute(attribute); s != kDSOk) return s;
     return PutValues(values);
+  }
+
+  DSStatus PutRow(std::uint8_t attribute, const DSRowFiller& filler) override {
+    if (const DSStatus s = PutRowAttribute(attribute); s != kDSOk) return s;
+    return FillRow(
+        [&](std::uint16_t& failed) { return filler.Fill(*layout_, row_, failed, blobSink_); });
   }
 
   DSStatus PutUnchanged() override {
@@ -108,6 +107,30 @@ class DSWriter final : public IDSWriter {
 
  private:
   bool RowIncomplete() const { return row_ != nullptr && next_ < columnCount_; }
+  static bool KnownRowAttribute(std::uint8_t a) {
+    return a == kRowUnchanged || a == kRowDeleted || a == kRowInserted || a == kRowModified;
+  }
+
+  [[gnu::noinline]] DSStatus RowAttributeFailure() {
+    if (!layout_) return Fail(kDSWriterState, "no columns described");
+    if (RowIncomplete()) return Fail(kDSWriterState, "the previous row is incomplete");
+    return Fail(kDSBadValue, "unknown row attribute");
+  }
+
+  // Completes the row just started with every value `encode` writes into its slot.
+  template <class Encode>
+  DSStatus FillRow(const Encode& encode) {
+    std::uint16_t failed = 0;
+    if (const DSStatus s = encode(failed); s != kDSOk) return ColumnFailure(s, failed);
+    next_ = columnCount_;
+    return kDSOk;
+  }
+
+  // Leaves the row open at column `failed`; apart, so that a row's path builds no text.
+  [[gnu::noinline]] DSStatus ColumnFailure(DSStatus status, std::uint16_t failed) {
+    next_ = failed;
+    return Fail(status, "column '" + layout_->columns()[failed].name + "'");
+  }
 
   DSStatus PutBlank(DSBlank blank) {
     if (!RowIncomplete()) return Fail(kDSWriterState, "no row expects a value");

@@ -12,8 +12,23 @@
 
 #include "data/engine/ds_packet.h"
 #include "data/engine/ds_types.h"
+#include "data/engine/row_layout.h"
 
 namespace engine {
+
+// Writes one row's values into its slot: a reader of whole rows implements it over its own
+// buffers, usually with RowLayout::EncodeRow, so that the values go from where they were read
+// into the packet in one step, with no list of them built per row.
+class DSRowFiller {
+ public:
+  // Every column's value of `layout` into `slot`, as RowLayout::EncodeRow writes them (blob bytes
+  // to `sink`); on failure `failed` names the column.
+  virtual DSStatus Fill(const RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
+                        const BlobSink& sink) const = 0;
+
+ protected:
+  ~DSRowFiller() = default;
+};
 
 class IDSWriter {
  public:
@@ -35,6 +50,9 @@ class IDSWriter {
   virtual DSStatus PutValues(std::span<const DSFieldBytes> values) = 0;
   // PutRowAttribute and PutValues in one call.
   virtual DSStatus PutRow(std::uint8_t attribute, std::span<const DSFieldBytes> values) = 0;
+  // PutRowAttribute and the values `filler` writes, in one call. On failure the row stays
+  // incomplete at the column named in ErrorText.
+  virtual DSStatus PutRow(std::uint8_t attribute, const DSRowFiller& filler) = 0;
   // Only in a row with attribute kRowModified.
   virtual DSStatus PutUnchanged() = 0;
   // Rows completed so far in this packet.

@@ -107,7 +107,10 @@ DSStatus AddExprFilter(IDSCursor& cursor, std::span<const std::uint8_t> record, 
   if (DSStatus s = MakeExprTest(record, test, why); s != kDSOk) return s;
   if (const ExprSlotMatcher* matcher = test->MatcherFor(cursor.Layout())) {
     return cursor.AddSlotFilter(
-        [test, matcher](const std::uint8_t* slot) { return matcher->Matches(slot); }, id);
+        [test, matcher](const std::uint8_t* first, std::size_t count, std::ptrdiff_t stride) {
+          return matcher->FirstMatch(first, count, stride);
+        },
+        id);
   }
   return cursor.AddFilter([test](const DSRowView& row) { return (*test)(row); }, id);
 }

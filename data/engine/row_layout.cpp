@@ -16,9 +16,7 @@ constexpr std::uint32_t kMaxTextSize = 32767;
 constexpr std::uint32_t kMaxBytesSize = 65535;
 constexpr std::uint32_t kMaxRowWidth = 1u << 20;
 
-// A decimal of a column declared with at most 18 digits keeps 20 in its row: a 64-bit scaled
-// integer has up to 19, and a row of two such decimals is a quarter smaller.
-constexpr std::uint32_t kShortBcdWidth = 12;
+// The most digits a column may declare and still keep a short decimal in its row.
 constexpr std::int64_t kShortBcdDeclared = 18;
 
 std::uint32_t ValueWidth(const DSColumn& c) {
@@ -26,7 +24,8 @@ std::uint32_t ValueWidth(const DSColumn& c) {
     case DSType::kBcd: {
       const DSAttr* declared = FindAttr(c.items, "WIDTH");
       const auto* digits = declared ? std::get_if<std::int64_t>(&declared->value) : nullptr;
-      return digits && *digits >= 1 && *digits <= kShortBcdDeclared ? kShortBcdWidth : sizeof(TBcd);
+      return digits && *digits >= 1 && *digits <= kShortBcdDeclared ? RowLayout::kShortBcdWidth
+                                                                    : sizeof(TBcd);
     }
     case DSType::kText:
       return c.size + 1;
@@ -181,44 +180,6 @@ DSStatus RowLayout::EncodeVariable(const ColumnEncoding& e, std::uint8_t* dst,
   return kDSOk;
 }
 
-// Inline, with the common fixed-size values copied here, so that a row's loop pays no call for
-// them.
-inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
-                                       const std::uint8_t* src, std::uint32_t size,
-                                       const BlobSink& sink) {
-  std::uint8_t* dst = slot + e.offset;
-  if (size > 0 && src == nullptr) return kDSBadValue;
-  // Each fixed-size copy is spelled out so that it is a move, not a library call.
-  switch (e.codec) {
-    case Codec::kFixed8:
-      if (size != 8) return kDSBadValue;
-      std::memcpy(dst, src, 8);
-      return kDSOk;
-    case Codec::kFixed4:
-      if (size != 4) return kDSBadValue;
-      std::memcpy(dst, src, 4);
-      return kDSOk;
-    case Codec::kFixed2:
-      if (size != 2) return kDSBadValue;
-      std::memcpy(dst, src, 2);
-      return kDSOk;
-    case Codec::kShortBcd: {
-      if (size != sizeof(TBcd)) return kDSBadValue;
-      // The 6 bytes the row does not keep, read as two words rather than compared by a call.
-      static_assert(sizeof(TBcd) - kShortBcdWidth == 6);
-      std::uint32_t high4;
-      std::uint16_t high2;
-      std::memcpy(&high4, src + kShortBcdWidth, 4);
-      std::memcpy(&high2, src + kShortBcdWidth + 4, 2);
-      if ((high4 | high2) != 0) return kDSBadValue;  // more digits than the row keeps
-      std::memcpy(dst, src, kShortBcdWidth);
-      return kDSOk;
-    }
-    default:
-      return EncodeVariable(e, dst, src, size, sink);
-  }
-}
-
 DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* data,
                            std::uint32_t size, const BlobSink& sink) const {
   const DSStatus s =
@@ -227,31 +188,27 @@ DSStatus RowLayout::Encode(std::uint8_t* slot, std::uint16_t index, const void* 
   return s;
 }
 
+namespace {
+
+// An array of values as EncodeRow reads them.
+class FieldBytesValues {
+ public:
+  explicit FieldBytesValues(const DSFieldBytes* values) : values_(values) {}
+  bool IsNull(unsigned i) const { return values_[i].isNull; }
+  const std::uint8_t* Data(unsigned i) const {
+    return static_cast<const std::uint8_t*>(values_[i].data);
+  }
+  std::uint32_t Size(unsigned i) const { return values_[i].size; }
+
+ private:
+  const DSFieldBytes* values_;
+};
+
+}  // namespace
+
 DSStatus RowLayout::EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
                               const BlobSink& sink) const {
-  // The blank indicators are gathered four at a time and stored a byte at once.
-  const std::uint16_t n = count();
-  const ColumnEncoding* encoding = encodings_.data();
-  std::uint8_t* blanks = slot + BlankByte(0);
-  unsigned bits = 0;
-  for (std::uint16_t i = 0; i < n; ++i) {
-    const DSFieldBytes& v = values[i];
-    if (v.isNull) {
-      bits |= static_cast<unsigned>(DSBlank::kNull) << BlankShift(i);
-    } else if (const DSStatus s = EncodeValue(
-                   encoding[i], slot, static_cast<const std::uint8_t*>(v.data), v.size, sink);
-               s != kDSOk) {
-      blanks[i / 4] = static_cast<std::uint8_t>(bits);
-      failed = i;
-      return s;
-    }
-    if (i % 4 == 3) {
-      blanks[i / 4] = static_cast<std::uint8_t>(bits);
-      bits = 0;
-    }
-  }
-  if (n % 4 != 0) blanks[n / 4] = static_cast<std::uint8_t>(bits);
-  return kDSOk;
+  return EncodeRow(slot, FieldBytesValues(values), failed, sink);
 }
 
 DSValueView RowLayout::Decode(const std::uint8_t* slot, std::uint16_t index,

@@ -12,12 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/bcd.h"
 #include "data/engine/ds_types.h"
 
 namespace engine {
@@ -31,6 +33,10 @@ using BlobSink = std::function<std::uint32_t(std::string_view bytes)>;
 
 class RowLayout {
  public:
+  // A decimal of a column declared with at most 18 digits keeps 20 in its row: a 64-bit scaled
+  // integer has up to 19, and a row of two such decimals is a quarter smaller.
+  static constexpr std::uint32_t kShortBcdWidth = 12;
+
   // kDSBadColumns with a reason when the columns cannot form a row.
   static DSStatus Make(std::vector<DSColumn> columns, std::shared_ptr<const RowLayout>& out,
                        std::string& why);
@@ -62,9 +68,16 @@ class RowLayout {
   // Writes a value into a slot (see DSRecord::PutField for the rules); blob bytes go to `sink`.
   DSStatus Encode(std::uint8_t* slot, std::uint16_t index, const void* data, std::uint32_t size,
                   const BlobSink& sink) const;
-  // Writes every column's value of `values` (count() of them, nulls included) into a slot,
-  // blank indicators a byte at a time. On failure `failed` names the column; the columns before
-  // it are written, and it and the rest of its blank byte hold a value's indicator.
+  // Writes every column's value into a slot, blank indicators a byte at a time, reading them
+  // where their reader keeps them: `values` answers IsNull(i), Data(i) (the native bytes) and
+  // Size(i) for each column i < count(), so that no list of values is built per row. On failure
+  // `failed` names the column; the columns before it are written, and it and the rest of its
+  // blank byte hold a value's indicator.
+  // `values` is taken by value so that what it holds stays in registers across the stores.
+  template <class Values>
+  DSStatus EncodeRow(std::uint8_t* slot, Values values, std::uint16_t& failed,
+                     const BlobSink& sink) const;
+  // The same over count() values in an array, nulls included.
   DSStatus EncodeRow(std::uint8_t* slot, const DSFieldBytes* values, std::uint16_t& failed,
                      const BlobSink& sink) const;
   // Reads a value; blob bytes through `blobs`.
@@ -104,6 +117,8 @@ class RowLayout {
     std::uint32_t size;  // the column's declared size (characters or bytes)
   };
   static Codec CodecOf(const DSColumn& c, std::uint32_t width);
+  // Inline, with the common fixed-size values copied here, so that a row's loop pays no call for
+  // them.
   static DSStatus EncodeValue(const ColumnEncoding& e, std::uint8_t* slot, const std::uint8_t* src,
                               std::uint32_t size, const BlobSink& sink);
   // The values EncodeValue does not copy itself: texts, bytes, blobs, logicals, whole decimals.
@@ -117,6 +132,69 @@ class RowLayout {
   std::vector<std::uint16_t> checked_;  // columns whose values need more than a size check
   std::uint32_t width_ = 0;
 };
+
+inline DSStatus RowLayout::EncodeValue(const ColumnEncoding& e, std::uint8_t* slot,
+                                       const std::uint8_t* src, std::uint32_t size,
+                                       const BlobSink& sink) {
+  std::uint8_t* dst = slot + e.offset;
+  // Each fixed-size copy is spelled out so that it is a move, not a library call.
+  switch (e.codec) {
+    case Codec::kFixed8:
+      if (size != 8 || src == nullptr) return kDSBadValue;
+      std::memcpy(dst, src, 8);
+      return kDSOk;
+    case Codec::kFixed4:
+      if (size != 4 || src == nullptr) return kDSBadValue;
+      std::memcpy(dst, src, 4);
+      return kDSOk;
+    case Codec::kFixed2:
+      if (size != 2 || src == nullptr) return kDSBadValue;
+      std::memcpy(dst, src, 2);
+      return kDSOk;
+    case Codec::kShortBcd: {
+      if (size != sizeof(TBcd) || src == nullptr) return kDSBadValue;
+      // The 6 bytes the row does not keep, read as two words rather than compared by a call.
+      static_assert(sizeof(TBcd) - kShortBcdWidth == 6);
+      std::uint32_t high4;
+      std::uint16_t high2;
+      std::memcpy(&high4, src + kShortBcdWidth, 4);
+      std::memcpy(&high2, src + kShortBcdWidth + 4, 2);
+      if ((high4 | high2) != 0) return kDSBadValue;  // more digits than the row keeps
+      std::memcpy(dst, src, kShortBcdWidth);
+      return kDSOk;
+    }
+    default:
+      if (size > 0 && src == nullptr) return kDSBadValue;
+      return EncodeVariable(e, dst, src, size, sink);
+  }
+}
+
+template <class Values>
+DSStatus RowLayout::EncodeRow(std::uint8_t* slot, Values values, std::uint16_t& failed,
+                              const BlobSink& sink) const {
+  // The blank indicators are gathered four at a time and stored a byte at once.
+  const unsigned n = count();
+  const ColumnEncoding* encoding = encodings_.data();
+  std::uint8_t* blanks = slot + BlankByte(0);
+  unsigned bits = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (values.IsNull(i)) {
+      bits |= static_cast<unsigned>(DSBlank::kNull) << (i % 4 * 2);
+    } else if (const DSStatus s =
+                   EncodeValue(encoding[i], slot, values.Data(i), values.Size(i), sink);
+               s != kDSOk) {
+      blanks[i / 4] = static_cast<std::uint8_t>(bits);
+      failed = static_cast<std::uint16_t>(i);
+      return s;
+    }
+    if (i % 4 == 3) {
+      blanks[i / 4] = static_cast<std::uint8_t>(bits);
+      bits = 0;
+    }
+  }
+  if (n % 4 != 0) blanks[n / 4] = static_cast<std::uint8_t>(bits);
+  return kDSOk;
+}
 
 std::uint32_t ReadU32(const std::uint8_t* p);
 void WriteU32(std::uint8_t* p, std::uint32_t v);

@@ -45,6 +45,16 @@ Value ReadValue(const ExprSlotField& field, const std::uint8_t* p) {
   return Decode(static_cast<std::uint16_t>(field.type), p, field.width);
 }
 
+// The index of the first row of the run that passes `test`, or `count`.
+template <class Test>
+std::size_t FirstPassing(const std::uint8_t* row, std::size_t count, std::ptrdiff_t stride,
+                         const Test& test) {
+  for (std::size_t k = 0; k < count; ++k, row += stride) {
+    if (test(row)) return k;
+  }
+  return count;
+}
+
 std::uint8_t AcceptedOrders(std::uint32_t op) {
   std::uint8_t accepts = 0;
   for (int order = -1; order <= 1; ++order) {
@@ -119,6 +129,25 @@ bool ExprSlotMatcher::Test(std::uint32_t node, const std::uint8_t* buffer) const
     default:
       return TestTerm(terms_[n.left], buffer);
   }
+}
+
+std::size_t ExprSlotMatcher::FirstMatch(const std::uint8_t* first, std::size_t count,
+                                        std::ptrdiff_t stride) const {
+  if (single_ != nullptr && single_->how == How::kDay) {
+    // A date compared with one day, the common filter: its test written out in the loop.
+    const std::uint32_t blankByte = single_->field.blankByte;
+    const std::uint8_t blankMask = single_->field.blankMask;
+    const std::uint32_t offset = single_->field.offset;
+    const std::int64_t day = single_->integer;
+    const unsigned accepts = single_->accepts;
+    return FirstPassing(first, count, stride, [&](const std::uint8_t* row) {
+      if ((row[blankByte] & blankMask) != 0) return false;
+      const int order = Order(std::int64_t{Load<std::int32_t>(row + offset)}, day);
+      return ((accepts >> (order + 1)) & 1) != 0;
+    });
+  }
+  return FirstPassing(first, count, stride,
+                      [this](const std::uint8_t* row) { return Matches(row); });
 }
 
 bool ExprSlotMatcher::TestTerm(const Term& t, const std::uint8_t* buffer) const {

@@ -8,6 +8,7 @@
 // rules of the text comparison. Immutable once compiled; Matches allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ class ExprSlotMatcher {
   bool Matches(const std::uint8_t* buffer) const {
     return single_ != nullptr ? TestTerm(*single_, buffer) : Test(0, buffer);
   }
+
+  // The index k of the first of the `count` rows at buffer first + k * stride that satisfies the
+  // expression, or `count` when none does: a walk over rows laid out one after another tests
+  // them all in one call. REQUIRES: each buffer holds a row laid out as the placer said.
+  std::size_t FirstMatch(const std::uint8_t* first, std::size_t count, std::ptrdiff_t stride) const;
 
   ExprSlotMatcher(const ExprSlotMatcher&) = delete;  // terms point into their own texts
   ExprSlotMatcher& operator=(const ExprSlotMatcher&) = delete;

@@ -15,6 +15,63 @@ using engine::DSType;
 
 namespace {
 
+// The values of an SQL row's columns, in the order of a packet's columns, as the packet's row
+// layout reads them.
+class SqlRowValues {
+ public:
+  // `index`: per column of the packet, the index of its value in the row (-1: always null).
+  SqlRowValues(const SQLRow& row, const int* index)
+      : row_(&row), index_(index), columns_(row.size()) {}
+
+  bool IsNull(unsigned i) const {
+    const auto at = static_cast<std::size_t>(index_[i]);  // -1 lands past every row's end
+    return at >= columns_ || row_->IsNull(at);
+  }
+  const std::uint8_t* Data(unsigned i) const { return row_->Data(index_[i]); }
+  std::uint32_t Size(unsigned i) const { return row_->Size(index_[i]); }
+
+ private:
+  const SQLRow* row_;
+  const int* index_;
+  std::size_t columns_;
+};
+
+// The common case: the packet's columns are the row's first columns, in order.
+class SqlRowPrefix {
+ public:
+  explicit SqlRowPrefix(const SQLRow& row) : row_(&row) {}
+  bool IsNull(unsigned i) const { return row_->IsNull(i); }
+  const std::uint8_t* Data(unsigned i) const { return row_->Data(i); }
+  std::uint32_t Size(unsigned i) const { return row_->Size(i); }
+
+ private:
+  const SQLRow* row_;
+};
+
+// An SQL row written into a packet's slot straight from the row's buffers.
+class SqlRowFiller final : public engine::DSRowFiller {
+ public:
+  // `rowIndex` as SqlRowValues's; `inOrder` when it maps each column to the row's column of the
+  // same index.
+  SqlRowFiller(const SQLRow& row, const std::vector<int>& rowIndex, bool inOrder)
+      : row_(row), rowIndex_(rowIndex), inOrder_(inOrder) {}
+
+  engine::DSStatus Fill(const engine::RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
+                        const engine::BlobSink& sink) const override {
+    const std::size_t n = rowIndex_.size();
+    if (layout.count() != n) return engine::kDSBadValue;
+    if (inOrder_ && n <= row_.size()) {
+      return layout.EncodeRow(slot, SqlRowPrefix(row_), failed, sink);
+    }
+    return layout.EncodeRow(slot, SqlRowValues(row_, rowIndex_.data()), failed, sink);
+  }
+
+ private:
+  const SQLRow& row_;
+  const std::vector<int>& rowIndex_;
+  const bool inOrder_;
+};
+
 class SqlDataSetSource final : public ProviderSource {
  public:
   explicit SqlDataSetSource(TDataSet& dataSet)
@@ -66,18 +123,19 @@ class SqlDataSetSource final : public ProviderSource {
   // Per column of the packet, the index of its value in the SQL row (-1: always null), taken
   // when the columns are described so that rows are copied straight from the row's buffers.
   mutable std::vector<int> rowIndex_;
-  mutable std::vector<engine::DSFieldBytes> values_;
+  mutable bool rowInOrder_ = false;  // rowIndex_[i] == i for every column
 };
 
 std::vector<engine::DSColumn> SqlDataSetSource::Columns() const {
   std::vector<engine::DSColumn> columns;
   columns.reserve(static_cast<std::size_t>(dataSet_.FieldCount()));
   rowIndex_.clear();
-  values_.assign(static_cast<std::size_t>(dataSet_.FieldCount()), {});
+  rowInOrder_ = true;
   for (int i = 0; i < dataSet_.FieldCount(); ++i) {
     const TField& field = dataSet_.Fields(i);
     // A field whose number names no column of the row is null, as the dataset reads it.
     rowIndex_.push_back(field.FieldNo() >= 1 ? field.FieldNo() - 1 : -1);
+    rowInOrder_ = rowInOrder_ && rowIndex_.back() == i;
     engine::DSColumn c;
     c.name = field.FieldName();
     const PacketFieldType travel = PacketFieldTypeOf(field.DataType());
@@ -122,21 +180,8 @@ void SqlDataSetSource::PutRow(engine::IDSWriter& writer) const {
     PutFieldValues(writer);
     return;
   }
-  // Plain pointers and one unsigned test per column: the vectors' own members would be read
-  // again after every store into the values.
-  const std::size_t columns = row->size();
-  const std::size_t n = rowIndex_.size();
-  const int* index = rowIndex_.data();
-  engine::DSFieldBytes* values = values_.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(index[i]);  // -1 lands past every row's end
-    if (at >= columns || row->IsNull(at)) {
-      values[i].isNull = true;
-      continue;
-    }
-    values[i] = {row->Data(at), row->Size(at), false};
-  }
-  CheckWrite(writer, writer.PutRow(engine::kRowUnchanged, {values, n}));
+  CheckWrite(writer,
+             writer.PutRow(engine::kRowUnchanged, SqlRowFiller(*row, rowIndex_, rowInOrder_)));
 }
 
 void SqlDataSetSource::PutFieldValues(engine::IDSWriter& writer) const {

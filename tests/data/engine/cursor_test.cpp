@@ -262,20 +262,38 @@ TEST(Cursor, ContinuesIntoAppendedPackets) {
   EXPECT_EQ(CurrentId(*c), 2);
 }
 
+// A filter that lets through the rows whose id passes `test`, reading row views or, `bySlot`,
+// runs of slots.
+DSStatus AddIdFilter(IDSCursor& c, bool bySlot, bool (*test)(std::int32_t), DSFilterId& f) {
+  if (!bySlot) return c.AddFilter([test](const DSRowView& r) { return test(IdOf(r)); }, f);
+  const std::uint32_t at = c.Layout()->offset(0);
+  return c.AddSlotFilter(
+      [at, test](const std::uint8_t* slot, std::size_t count, std::ptrdiff_t stride) {
+        for (std::size_t k = 0; k < count; ++k, slot += stride) {
+          std::int32_t id = 0;
+          std::memcpy(&id, slot + at, 4);
+          if (RowLayout::GetBlank(slot, 0) == DSBlank::kValue && test(id)) return k;
+        }
+        return count;
+      },
+      f);
+}
+
+// The ids a cursor visits from Eof back to Bof.
+std::vector<std::int32_t> IdsBackwards(IDSCursor& c) {
+  std::vector<std::int32_t> ids;
+  c.MoveToEof();
+  while (c.MoveRelative(-1) == kDSOk) ids.push_back(CurrentId(c));
+  return ids;
+}
+
 // Whether a filter tests row views or slots, a filtered walk finds each row's values in the packet
 // it came in, in the row's own slot when it was inserted, and in its new values when it was
 // modified.
 TEST(Cursor, AFilteredWalkReadsRowsOfEveryPacketAndChange) {
   const auto addEven = [](IDSCursor& c, bool bySlot, DSFilterId& f) {
-    if (!bySlot) return c.AddFilter([](const DSRowView& r) { return IdOf(r) % 2 == 0; }, f);
-    const std::uint32_t at = c.Layout()->offset(0);
-    return c.AddSlotFilter(
-        [at](const std::uint8_t* slot) {
-          std::int32_t id = 0;
-          std::memcpy(&id, slot + at, 4);
-          return RowLayout::GetBlank(slot, 0) == DSBlank::kValue && id % 2 == 0;
-        },
-        f);
+    return AddIdFilter(
+        c, bySlot, [](std::int32_t id) { return id % 2 == 0; }, f);
   };
   for (bool bySlot : {false, true}) {
     SCOPED_TRACE(bySlot ? "slot filter" : "row filter");
@@ -288,12 +306,7 @@ TEST(Cursor, AFilteredWalkReadsRowsOfEveryPacketAndChange) {
     auto c = CursorOn(*ds);
     DSFilterId f = 0;
     ASSERT_EQ(addEven(*c, bySlot, f), kDSOk);
-    const auto backwards = [&] {
-      std::vector<std::int32_t> ids;
-      c->MoveToEof();
-      while (c->MoveRelative(-1) == kDSOk) ids.push_back(CurrentId(*c));
-      return ids;
-    };
+    const auto backwards = [&] { return IdsBackwards(*c); };
     EXPECT_EQ(Ids(*c), (std::vector{2, 4, 6, 8}));
     EXPECT_EQ(backwards(), (std::vector{8, 6, 4, 2}));
     std::uint32_t count = 0;
@@ -325,6 +338,52 @@ TEST(Cursor, AFilteredWalkReadsRowsOfEveryPacketAndChange) {
     ASSERT_EQ(WriteId(*c, false, 15), kDSOk);
     EXPECT_EQ(Ids(*c), (std::vector{4, 14, 12, 8}));
   }
+}
+
+// Packets longer than a walk's first run of slots, rows taken out of the order so that ids skip,
+// and inserted rows among them: a slot filter's walk finds what a row filter's finds, both ways.
+TEST(Cursor, ASlotFilterWalksLongPacketsWithGapsAndInsertedRows) {
+  auto ds = CreateDSBase();
+  for (int first : {1, 61, 121}) {
+    std::vector<Row> rows;
+    for (int id = first; id < first + 60; ++id) rows.push_back(SmallRow(id, "r", id));
+    ASSERT_EQ(ds->AppendPacket(WritePacket(SmallColumns(), rows), first == 121), kDSOk);
+  }
+  const auto third = [](std::int32_t id) { return id % 3 == 0 || id == 1 || id == 180; };
+  auto bySlot = CursorOn(*ds);
+  auto byRow = CursorOn(*ds);
+  DSFilterId f = 0;
+  ASSERT_EQ(AddIdFilter(*bySlot, true, third, f), kDSOk);
+  ASSERT_EQ(AddIdFilter(*byRow, false, third, f), kDSOk);
+  auto edit = CursorOn(*ds);
+  const auto expectSameWalks = [&] {
+    ASSERT_EQ(ds->MergeChangeLog(), kDSOk);
+    EXPECT_EQ(Ids(*bySlot), Ids(*byRow));
+    EXPECT_EQ(IdsBackwards(*bySlot), IdsBackwards(*byRow));
+  };
+  expectSameWalks();
+  EXPECT_EQ(Ids(*byRow).size(), 61u);
+  // Rows 30 to 45, 50 and 100 leave the order.
+  for (int n = 0; n < 16; ++n) {
+    ASSERT_EQ(edit->MoveToRecordNumber(30), kDSOk);
+    ASSERT_EQ(edit->DeleteRecord(), kDSOk);
+  }
+  for (std::uint32_t recordNo : {34u, 83u}) {
+    ASSERT_EQ(edit->MoveToRecordNumber(recordNo), kDSOk);
+    ASSERT_EQ(edit->DeleteRecord(), kDSOk);
+  }
+  expectSameWalks();
+  // Rows inserted where row 50 was (so that the ids around it seem to follow one another),
+  // before row 90 and before the first.
+  ASSERT_EQ(edit->MoveToRecordNumber(34), kDSOk);
+  ASSERT_EQ(CurrentId(*edit), 51);
+  ASSERT_EQ(WriteId(*edit, true, 300), kDSOk);
+  ASSERT_EQ(edit->MoveToRecordNumber(74), kDSOk);
+  ASSERT_EQ(CurrentId(*edit), 90);
+  ASSERT_EQ(WriteId(*edit, true, 301), kDSOk);
+  ASSERT_EQ(edit->MoveToRecordNumber(1), kDSOk);
+  ASSERT_EQ(WriteId(*edit, true, 303), kDSOk);
+  expectSameWalks();
 }
 
 }  // namespace

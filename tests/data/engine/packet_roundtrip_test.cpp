@@ -35,19 +35,41 @@ DSColumn Decimal(std::int64_t width) {
   return {"B", DSType::kBcd, 18, 0, {{"WIDTH", width}, {"DECIMALS", std::int64_t{4}}}};
 }
 
-// The rows written whole, one PutValues per row (or `started` by PutRow with them), as a reader
-// of whole rows does.
+// A row's values read where a test keeps them, as a reader of whole rows hands them over.
+class RowFiller final : public DSRowFiller {
+ public:
+  explicit RowFiller(const Row& row) : row_(row) {}
+  DSStatus Fill(const RowLayout& layout, std::uint8_t* slot, std::uint16_t& failed,
+                const BlobSink& sink) const override {
+    return layout.EncodeRow(slot, *this, failed, sink);
+  }
+  bool IsNull(unsigned i) const { return !row_[i]; }
+  const std::uint8_t* Data(unsigned i) const { return row_[i]->data(); }
+  std::uint32_t Size(unsigned i) const { return static_cast<std::uint32_t>(row_[i]->size()); }
+
+ private:
+  const Row& row_;
+};
+
+// How a test writes whole rows: PutRowAttribute then PutValues, PutRow with the values, or PutRow
+// with a RowFiller.
+enum class WholeRows { kPutValues, kPutRow, kFiller };
+
 DSPacket WritePacketByRows(const std::vector<DSColumn>& columns, const std::vector<Row>& rows,
-                           bool started = false) {
+                           WholeRows how = WholeRows::kPutValues) {
   auto w = CreateDSWriter();
   EXPECT_EQ(w->DescribeColumns(columns), kDSOk);
   for (const Row& r : rows) {
+    if (how == WholeRows::kFiller) {
+      EXPECT_EQ(w->PutRow(kRowUnchanged, RowFiller(r)), kDSOk) << w->ErrorText(kDSBadValue);
+      continue;
+    }
     std::vector<DSFieldBytes> values;
     for (const Value& v : r) {
       values.push_back(v ? DSFieldBytes{v->data(), static_cast<std::uint32_t>(v->size()), false}
                          : DSFieldBytes{});
     }
-    if (started) {
+    if (how == WholeRows::kPutRow) {
       EXPECT_EQ(w->PutRow(kRowUnchanged, values), kDSOk) << w->ErrorText(kDSBadValue);
       continue;
     }
@@ -108,6 +130,7 @@ TEST(PacketRoundTrip, EveryTypeAndNullReadsBackAsWritten) {
     DSPacket packet = WritePacket(cols, written);
     // Whole rows make the very same packet as values put one by one.
     EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written), packet));
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, WholeRows::kFiller), packet));
     auto ds = LoadDataset(std::move(packet));
     const std::vector<AttrRow> rows = ReadAll(*ds);
     ASSERT_EQ(rows.size(), 3u);
@@ -224,7 +247,8 @@ TEST(PacketRoundTrip, AnyNullPatternAndRowCountReadsBackAsWritten) {
     }
     DSPacket packet = WritePacket(cols, written);
     EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written), packet));
-    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, true), packet));
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, WholeRows::kPutRow), packet));
+    EXPECT_TRUE(SameBytes(WritePacketByRows(cols, written, WholeRows::kFiller), packet));
     auto ds = LoadDataset(std::move(packet));
     const std::vector<AttrRow> rows = ReadAll(*ds);
     ASSERT_EQ(rows.size(), written.size());
@@ -258,18 +282,25 @@ TEST(Writer, RefusesValuesUnfitForTheColumn) {
     EXPECT_EQ(w->PutField(c.value->data(), static_cast<std::uint32_t>(c.value->size())),
               kDSBadValue);
     EXPECT_NE(w->ErrorText(kDSBadValue).find(c.column.name), std::string::npos);
-    // A whole row refuses it too, and stays open at that column.
+    // A whole row refuses it too, given as values or through a filler, and stays open at that
+    // column.
     const std::vector<DSColumn> cols = {{"OK", DSType::kInteger, 4, 0, {}}, c.column};
-    ASSERT_EQ(w->DescribeColumns(cols), kDSOk);
-    ASSERT_EQ(w->PutRowAttribute(kRowUnchanged), kDSOk);
-    const std::int32_t one = 1;
-    const DSFieldBytes row[] = {
-        {&one, 4, false}, {c.value->data(), static_cast<std::uint32_t>(c.value->size()), false}};
-    EXPECT_EQ(w->PutValues(row), kDSBadValue);
-    EXPECT_NE(w->ErrorText(kDSBadValue).find(c.column.name), std::string::npos);
-    EXPECT_EQ(w->RowCount(), 0u);
-    EXPECT_EQ(w->PutNull(), kDSOk);
-    EXPECT_EQ(w->RowCount(), 1u);
+    const Row row = {I32(1), c.value};
+    std::vector<DSFieldBytes> values;
+    for (const Value& v : row) {
+      values.push_back({v->data(), static_cast<std::uint32_t>(v->size()), false});
+    }
+    for (bool byFiller : {false, true}) {
+      SCOPED_TRACE(byFiller ? "filler" : "values");
+      ASSERT_EQ(w->DescribeColumns(cols), kDSOk);
+      EXPECT_EQ(
+          byFiller ? w->PutRow(kRowUnchanged, RowFiller(row)) : w->PutRow(kRowUnchanged, values),
+          kDSBadValue);
+      EXPECT_NE(w->ErrorText(kDSBadValue).find(c.column.name), std::string::npos);
+      EXPECT_EQ(w->RowCount(), 0u);
+      EXPECT_EQ(w->PutNull(), kDSOk);
+      EXPECT_EQ(w->RowCount(), 1u);
+    }
   }
 }
 

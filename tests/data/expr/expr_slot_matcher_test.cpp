@@ -246,10 +246,25 @@ TEST(ExprSlotMatcherTest, AnswersAsTheEvaluatorOverTheEdgesOfEveryType) {
     ASSERT_TRUE(tree.has_value());
     const auto matcher = ExprSlotMatcher::Compile(*tree, place);
     ASSERT_NE(matcher, nullptr);
+    std::vector<bool> matches;
     for (std::size_t r = 0; r < edgeRows.size(); ++r) {
       SCOPED_TRACE("row " + std::to_string(r));
-      EXPECT_EQ(matcher->Matches(edgeRows[r].data()),
-                evaluator.Matches(SlotRows::View(rows, edgeRows[r])));
+      matches.push_back(evaluator.Matches(SlotRows::View(rows, edgeRows[r])));
+      EXPECT_EQ(matcher->Matches(edgeRows[r].data()), matches.back());
+    }
+    // The same rows side by side, scanned from each row to either end, find the first match.
+    std::vector<std::uint8_t> run;
+    for (const auto& r : edgeRows) run.insert(run.end(), r.begin(), r.end());
+    const std::size_t n = edgeRows.size();
+    const auto width = static_cast<std::ptrdiff_t>(edgeRows[0].size());
+    for (std::size_t from = 0; from < n; ++from) {
+      SCOPED_TRACE("scan from row " + std::to_string(from));
+      const std::uint8_t* first = run.data() + static_cast<std::ptrdiff_t>(from) * width;
+      std::size_t ahead = 0, behind = 0;
+      while (from + ahead < n && !matches[from + ahead]) ++ahead;
+      while (behind <= from && !matches[from - behind]) ++behind;
+      EXPECT_EQ(matcher->FirstMatch(first, n - from, width), ahead);
+      EXPECT_EQ(matcher->FirstMatch(first, from + 1, -width), behind);
     }
   }
 }

@@ -12,6 +12,8 @@
 #include "base/exceptions.h"
 #include "data/engine/ds_base.h"
 #include "data/provider/dataset_provider.h"
+#include "db/dataset/date_fields.h"
+#include "db/dataset/numeric_fields.h"
 #include "db/sql/sql_connection.h"
 #include "db/sql/sql_dataset.h"
 #include "tests/support/test_database.h"
@@ -143,6 +145,25 @@ TEST_F(ProviderFirebird, PacksTheTableColumnsAndValuesAsTheEngineReadsThem) {
   std::memcpy(&factor, last[4].data, sizeof factor);
   EXPECT_EQ(BcdToStr(factor, '.'), "0.8125");
   EXPECT_FALSE(table_.Active());  // read to its end, opened by the provider
+}
+
+// Persistent fields in an order of their own, and one the table does not have: each column takes
+// its own field's value, and the calculated one is null.
+TEST_F(ProviderFirebird, FieldsOutOfTheTablesOrderTakeTheirOwnColumnsValues) {
+  table_.AddField<TDateField>("AJCI_FECINI");
+  table_.AddField<TIntegerField>("EXTRA").SetFieldKind(TFieldKind::fkCalculated);
+  table_.AddField<TIntegerField>("AJCI_ID");
+  TDataSetProvider provider;
+  provider.SetDataSet(&table_);
+  const Unpacked p = Get(provider, -1, 0);
+  ASSERT_EQ(p.rows.size(), 1001u);
+  const auto& last = p.rows.back();
+  std::int32_t day = 0, id = 0;
+  std::memcpy(&day, last[0].data, 4);
+  EXPECT_EQ(day, 740070);
+  EXPECT_EQ(last[1].blank, engine::DSBlank::kNull);
+  std::memcpy(&id, last[2].data, 4);
+  EXPECT_EQ(id, 9001);
 }
 
 TEST_F(ProviderFirebird, ColumnsSayWhichFieldClassOfTheirEngineTypeTheyAre) {
