@@ -41,6 +41,16 @@ struct Timing {
   double systemSeconds = 0;
   long minorFaults = 0;
   long majorFaults = 0;
+
+  Timing& operator+=(const Timing& other) {
+    seconds += other.seconds;
+    cpuSeconds += other.cpuSeconds;
+    userSeconds += other.userSeconds;
+    systemSeconds += other.systemSeconds;
+    minorFaults += other.minorFaults;
+    majorFaults += other.majorFaults;
+    return *this;
+  }
 };
 template <typename F>
 Timing Measure(F&& f) {
@@ -83,36 +93,89 @@ struct Comparison {
   double cpuRatio = 0;          // the same in processor time
 };
 
-// Runs `rounds` rounds of both sides, the one going first changing every round so that neither
-// always meets the caches the other left, and prints each round, the medians and the processor-time
-// ratio. `measured` is compared with `yardstick`.
-inline Comparison Alternate(int rounds, const Side& measured, const Side& yardstick) {
-  std::vector<double> wall[2], cpu[2];
-  Timing last[2];
-  for (int round = 0; round < rounds; ++round) {
-    for (int k = 0; k < 2; ++k) {
-      const int side = (round + k) % 2;
-      last[side] = (side == 0 ? measured : yardstick).round();
-      wall[side].push_back(last[side].seconds);
-      cpu[side].push_back(last[side].cpuSeconds);
-    }
-    std::printf("round %d: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", round + 1,
-                measured.name, wall[0].back(), cpu[0].back(), yardstick.name, wall[1].back(),
-                cpu[1].back());
-    for (int side = 0; side < 2; ++side) {
-      std::printf("  %s: user %.3f s, system %.3f s, faults %ld minor %ld major\n",
-                  side == 0 ? measured.name : yardstick.name, last[side].userSeconds,
-                  last[side].systemSeconds, last[side].minorFaults, last[side].majorFaults);
-    }
-    std::fflush(stdout);
+// Prints a round of both sides, side 0 the measured one, side 1 the yardstick.
+inline void PrintRound(int round, const Timing (&round_timings)[2], const char* const (&names)[2]) {
+  std::printf("round %d: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", round + 1, names[0],
+              round_timings[0].seconds, round_timings[0].cpuSeconds, names[1],
+              round_timings[1].seconds, round_timings[1].cpuSeconds);
+  for (int side = 0; side < 2; ++side) {
+    const Timing& t = round_timings[side];
+    std::printf("  %s: user %.3f s, system %.3f s, faults %ld minor %ld major\n", names[side],
+                t.userSeconds, t.systemSeconds, t.minorFaults, t.majorFaults);
   }
-  std::printf("median: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", measured.name,
-              Median(wall[0]), Median(cpu[0]), yardstick.name, Median(wall[1]), Median(cpu[1]));
+  std::fflush(stdout);
+}
+
+// Prints the medians of both sides' rounds and the processor-time ratio, and answers them.
+inline Comparison Summarize(const std::vector<Timing> (&timings)[2],
+                            const char* const (&names)[2]) {
+  std::vector<double> wall[2], cpu[2];
+  for (int side = 0; side < 2; ++side) {
+    for (const Timing& t : timings[side]) {
+      wall[side].push_back(t.seconds);
+      cpu[side].push_back(t.cpuSeconds);
+    }
+  }
+  std::printf("median: %s %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s)\n", names[0], Median(wall[0]),
+              Median(cpu[0]), names[1], Median(wall[1]), Median(cpu[1]));
   Comparison c;
   c.measuredSeconds = Median(wall[0]);
   c.yardstickSeconds = Median(wall[1]);
-  c.ratio = Median(wall[0]) / Median(wall[1]);
+  c.ratio = c.measuredSeconds / c.yardstickSeconds;
   c.cpuRatio = Median(cpu[0]) / Median(cpu[1]);
   std::printf("cpu ratio %.3f\n", c.cpuRatio);
   return c;
+}
+
+// Runs `rounds` rounds of both sides, the one going first changing every round so that neither
+// always meets the caches the other left, and prints them. `measured` is compared with
+// `yardstick`.
+inline Comparison Alternate(int rounds, const Side& measured, const Side& yardstick) {
+  const char* const names[2] = {measured.name, yardstick.name};
+  std::vector<Timing> timings[2];
+  for (int round = 0; round < rounds; ++round) {
+    Timing now[2];
+    for (int k = 0; k < 2; ++k) {
+      const int side = (round + k) % 2;
+      now[side] = (side == 0 ? measured : yardstick).round();
+    }
+    PrintRound(round, now, names);
+    for (int side = 0; side < 2; ++side) timings[side].push_back(now[side]);
+  }
+  return Summarize(timings, names);
+}
+
+// One side of a comparison whose round is done in many short steps: `start` begins a round,
+// `step` does the next part of it and answers whether more is left, `finish` ends it.
+struct SteppedSide {
+  const char* name;
+  std::function<void()> start;
+  std::function<bool()> step;
+  std::function<void()> finish;
+};
+
+// Like Alternate, but within a round the two sides take turns step by step, each step timed, so
+// that both meet the same moments of a shared machine: over a round of seconds its speed swings
+// by a tenth and more, which otherwise lands on whichever side ran then. A side's round is the sum
+// of its steps, its start and its finish; the work of a round is the same as done in one piece.
+inline Comparison AlternateSteps(int rounds, const SteppedSide& measured,
+                                 const SteppedSide& yardstick) {
+  const SteppedSide* sides[2] = {&measured, &yardstick};
+  const char* const names[2] = {measured.name, yardstick.name};
+  std::vector<Timing> timings[2];
+  for (int round = 0; round < rounds; ++round) {
+    Timing total[2];
+    bool more[2] = {true, true};
+    const int order[2] = {round % 2, 1 - round % 2};
+    for (const int side : order) total[side] += Measure(sides[side]->start);
+    while (more[0] || more[1]) {
+      for (const int side : order) {
+        if (more[side]) total[side] += Measure([&] { more[side] = sides[side]->step(); });
+      }
+    }
+    for (const int side : order) total[side] += Measure(sides[side]->finish);
+    PrintRound(round, total, names);
+    for (int side = 0; side < 2; ++side) timings[side].push_back(total[side]);
+  }
+  return Summarize(timings, names);
 }

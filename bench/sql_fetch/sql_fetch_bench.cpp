@@ -6,8 +6,9 @@
 //
 // The database is made once in the folder (default /tmp/bench-sql-fetch) and reused by later
 // runs; with --server it is made and read through that server, the bare loop too. The two sides
-// alternate; the last line is "ratio R", the layer's median over the bare one's, and the line
-// before it gives the same in processor time.
+// alternate round by round, and within a round take turns reading 10,000 rows each, so that the
+// machine's changing speed falls on both alike; the last line is "ratio R", the layer's median
+// over the bare one's, and the line before it gives the same in processor time.
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -24,65 +25,109 @@
 
 namespace {
 
-// Every row and field through the layer; answers the rows and a checksum of the native bytes.
-std::int64_t ReadThroughLayer(TSQLTable& table, std::uint64_t& sum) {
-  table.Open();
-  std::int64_t rows = 0;
-  const int fields = table.FieldCount();
-  for (; !table.Eof(); table.Next()) {
-    for (int i = 0; i < fields; ++i) {
-      TFieldData data;
-      if (table.Fields(i).GetData(data)) sum += data.Data[0] + data.Size;
-    }
-    ++rows;
+// Rows a side reads in one step; a step takes a few milliseconds.
+constexpr std::int64_t kStepRows = 10'000;
+
+// Every row and field through the layer, a step at a time; counts the rows and sums the native
+// bytes.
+class LayerReader {
+ public:
+  explicit LayerReader(TSQLTable& table) : table_(table) {}
+
+  void Start() {
+    rows_ = 0;
+    table_.Open();
   }
-  table.Close();
-  return rows;
-}
+  // False once every row is read.
+  bool Step() {
+    const int fields = table_.FieldCount();
+    for (std::int64_t n = 0; n < kStepRows && !table_.Eof(); ++n, table_.Next()) {
+      for (int i = 0; i < fields; ++i) {
+        TFieldData data;
+        if (table_.Fields(i).GetData(data)) sum_ += data.Data[0] + data.Size;
+      }
+      ++rows_;
+    }
+    return !table_.Eof();
+  }
+  void Finish() { table_.Close(); }
+
+  std::int64_t rows() const { return rows_; }
+  std::uint64_t sum() const { return sum_; }
+
+ private:
+  TSQLTable& table_;
+  std::int64_t rows_ = 0;
+  std::uint64_t sum_ = 0;
+};
 
 // The same rows straight from the client library, values copied out of its buffers.
-std::int64_t ReadBare(isc_db_handle& db, std::uint64_t& sum) {
-  ISC_STATUS_ARRAY st{};
-  isc_tr_handle tr = 0;
-  static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                             isc_tpb_rec_version, isc_tpb_wait};
-  isc_start_transaction(st, &tr, 1, &db, sizeof tpb, tpb);
-  Check(st);
-  isc_stmt_handle stmt = 0;
-  isc_dsql_allocate_statement(st, &db, &stmt);
-  Check(st);
-  std::vector<char> buffer(XSQLDA_LENGTH(5));
-  auto* out = reinterpret_cast<XSQLDA*>(buffer.data());
-  out->version = SQLDA_VERSION1;
-  out->sqln = 5;
-  isc_dsql_prepare(st, &tr, &stmt, 0, " select * from \"AJUSTE_CIERRE\"", SQL_DIALECT_V6, out);
-  Check(st);
-  std::int64_t storage[5] = {};
-  short nulls[5] = {};
-  for (int i = 0; i < 5; ++i) {
-    out->sqlvar[i].sqldata = reinterpret_cast<char*>(&storage[i]);
-    out->sqlvar[i].sqlind = &nulls[i];
+class BareReader {
+ public:
+  explicit BareReader(isc_db_handle& db) : db_(db), buffer_(XSQLDA_LENGTH(5)) {}
+
+  void Start() {
+    rows_ = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                               isc_tpb_rec_version, isc_tpb_wait};
+    isc_start_transaction(st_, &tr_, 1, &db_, sizeof tpb, tpb);
+    Check(st_);
+    isc_dsql_allocate_statement(st_, &db_, &stmt_);
+    Check(st_);
+    auto* out = Out();
+    out->version = SQLDA_VERSION1;
+    out->sqln = 5;
+    isc_dsql_prepare(st_, &tr_, &stmt_, 0, " select * from \"AJUSTE_CIERRE\"", SQL_DIALECT_V6, out);
+    Check(st_);
+    for (int i = 0; i < 5; ++i) {
+      out->sqlvar[i].sqldata = reinterpret_cast<char*>(&storage_[i]);
+      out->sqlvar[i].sqlind = &nulls_[i];
+    }
+    isc_dsql_execute(st_, &tr_, &stmt_, SQL_DIALECT_V6, nullptr);
+    Check(st_);
   }
-  isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, nullptr);
-  Check(st);
-  std::int64_t rows = 0;
-  std::int32_t id = 0, from = 0, to = 0;
-  std::int64_t rate = 0, factor = 0;
-  while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, out) == 0) {
-    std::memcpy(&id, &storage[0], sizeof id);
-    std::memcpy(&from, &storage[1], sizeof from);
-    if (nulls[2] == 0) std::memcpy(&to, &storage[2], sizeof to);
-    std::memcpy(&rate, &storage[3], sizeof rate);
-    std::memcpy(&factor, &storage[4], sizeof factor);
-    sum += static_cast<std::uint64_t>(id + from + to + rate + factor);
-    ++rows;
+  // False once every row is read.
+  bool Step() {
+    std::int32_t id = 0, from = 0, to = 0;
+    std::int64_t rate = 0, factor = 0;
+    for (std::int64_t n = 0; n < kStepRows; ++n) {
+      const ISC_STATUS fetched = isc_dsql_fetch(st_, &stmt_, SQL_DIALECT_V6, Out());
+      if (fetched != 0) {
+        if (fetched != 100) Check(st_);
+        return false;
+      }
+      std::memcpy(&id, &storage_[0], sizeof id);
+      std::memcpy(&from, &storage_[1], sizeof from);
+      if (nulls_[2] == 0) std::memcpy(&to, &storage_[2], sizeof to);
+      std::memcpy(&rate, &storage_[3], sizeof rate);
+      std::memcpy(&factor, &storage_[4], sizeof factor);
+      sum_ += static_cast<std::uint64_t>(id + from + to + rate + factor);
+      ++rows_;
+    }
+    return true;
   }
-  Check(st);
-  isc_dsql_free_statement(st, &stmt, DSQL_drop);
-  isc_commit_transaction(st, &tr);
-  Check(st);
-  return rows;
-}
+  void Finish() {
+    isc_dsql_free_statement(st_, &stmt_, DSQL_drop);
+    isc_commit_transaction(st_, &tr_);
+    Check(st_);
+  }
+
+  std::int64_t rows() const { return rows_; }
+  std::uint64_t sum() const { return sum_; }
+
+ private:
+  XSQLDA* Out() { return reinterpret_cast<XSQLDA*>(buffer_.data()); }
+
+  isc_db_handle& db_;
+  ISC_STATUS_ARRAY st_{};
+  isc_tr_handle tr_ = 0;
+  isc_stmt_handle stmt_ = 0;
+  std::vector<char> buffer_;
+  std::int64_t storage_[5] = {};
+  short nulls_[5] = {};
+  std::int64_t rows_ = 0;
+  std::uint64_t sum_ = 0;
+};
 
 }  // namespace
 
@@ -96,20 +141,23 @@ int main(int argc, char** argv) {
 
     const auto module = WindowDataModule(location);
     isc_db_handle db = AttachBench(location);
-    std::uint64_t sink = 0;
-    const auto check = [&](std::int64_t rows, const char* side) {
-      if (rows != target.rows) throw std::runtime_error(std::string(side) + ": wrong row count");
+    LayerReader layer(module->TAjuste());
+    BareReader bare(db);
+    // A side's round ends with every row read, none more.
+    const auto finish = [&](auto& reader, const char* side) {
+      reader.Finish();
+      if (reader.rows() != target.rows)
+        throw std::runtime_error(std::string(side) + ": wrong row count");
     };
-    const Comparison c = Alternate(
-        kComparisonRounds,
-        {"layer",
-         [&] {
-           return Measure([&] { check(ReadThroughLayer(module->TAjuste(), sink), "layer"); });
-         }},
-        {"bare loop", [&] { return Measure([&] { check(ReadBare(db, sink), "bare loop"); }); }});
+    const Comparison c =
+        AlternateSteps(kComparisonRounds,
+                       {"layer", [&] { layer.Start(); }, [&] { return layer.Step(); },
+                        [&] { finish(layer, "layer"); }},
+                       {"bare loop", [&] { bare.Start(); }, [&] { return bare.Step(); },
+                        [&] { finish(bare, "bare loop"); }});
     ISC_STATUS_ARRAY st{};
     isc_detach_database(st, &db);
-    if (sink == 0) throw std::runtime_error("no values read");
+    if (layer.sum() == 0 || bare.sum() == 0) throw std::runtime_error("no values read");
     std::printf("ratio %.3f\n", c.ratio);
     return 0;
   } catch (const std::exception& e) {
