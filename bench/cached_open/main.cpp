@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     };
     std::int64_t visible = -1, matching = -1;
     const Comparison c =
-        Alternate(kComparisonRounds,
+        Alternate(kWholeRounds,
                   {"cached",
                    [&] {
                      std::int64_t v = 0;

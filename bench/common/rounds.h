@@ -13,8 +13,14 @@
 
 // Rounds of each side in a comparison. A shared machine's speed drifts over seconds, and a round
 // of either side lasts about that long; fifteen keep the medians steady where nine let one slow
-// stretch move them.
+// stretch move them, as long as the two sides take turns within a round (AlternateSteps).
 inline constexpr int kComparisonRounds = 15;
+// Rounds of a comparison whose sides cannot take turns within a round: each round then lands
+// whole on a fast or a slow moment, a tenth either way, and only more rounds steady the medians.
+// A round of two seconds (an open of a million rows) needs about twice as many as above; one of a
+// tenth of a second (a save of 10,000 rows) three times as many, which still take less time.
+inline constexpr int kWholeRounds = 25;
+inline constexpr int kShortWholeRounds = 45;
 
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

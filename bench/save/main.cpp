@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       CheckSaved(location, expectedSum, "the bare loop");
       return t;
     };
-    const Comparison c = Alternate(kComparisonRounds, save, {"bare", [&] { return bareLoop({}); }});
+    const Comparison c = Alternate(kShortWholeRounds, save, {"bare", [&] { return bareLoop({}); }});
     std::vector<double> everyRow, noCounts;
     for (int i = 0; i < kReferenceRounds; ++i) {
       everyRow.push_back(bareLoop({.prepareEveryRow = true}).seconds);
