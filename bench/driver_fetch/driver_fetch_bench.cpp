@@ -83,6 +83,7 @@ void BM_FetchAdjustmentRows(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<ISQLCommand> command;
     session.connection->getSQLCommand(command);
+    command->setOption(CommandOption::RowsetSize, 20);  // as the connection layer asks
     command->prepare(" select * from \"AJUSTE_CIERRE\"", 0);
     std::unique_ptr<ISQLCursor> cursor;
     command->execute(cursor);

@@ -67,6 +67,11 @@ int QueryPrecision(const FbApi& api, isc_db_handle* db, isc_tr_handle* tr,
 
 FbCommand::FbCommand(std::shared_ptr<FbSession> session) : session_(std::move(session)) {}
 
+SQLResult FbCommand::setOption(std::int32_t option, std::int32_t value) {
+  if (option == CommandOption::RowsetSize) rowsetSize_ = std::max(value, 1);
+  return kSqlSuccess;
+}
+
 SQLResult FbCommand::ServerFailure(const ISC_STATUS* status) {
   return FailFromServer(*session_, status);
 }
@@ -482,7 +487,7 @@ SQLResult FbCommand::execute(std::unique_ptr<ISQLCursor>& cursor) {
   }
   if (select) {
     st.cursorOpen = true;
-    cursor = std::make_unique<FbCursor>(statement_, false);
+    cursor = std::make_unique<FbCursor>(statement_, false, rowsetSize_);
     return kSqlSuccess;
   }
   if (!ReadRowsAffected(result)) {

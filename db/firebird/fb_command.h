@@ -14,6 +14,9 @@ class FbCommand : public FbObject<ISQLCommand> {
  public:
   explicit FbCommand(std::shared_ptr<FbSession> session);
 
+  // Keeps the rows a cursor fetches at a time (CommandOption::RowsetSize); others are ignored.
+  SQLResult setOption(std::int32_t option, std::int32_t value) override;
+
   SQLResult prepare(std::string_view sql, std::uint16_t paramCount) override;
   SQLResult setParameter(std::uint16_t position, ParamDirection direction, SqlType type,
                          SqlSubType subType, std::int32_t length, std::int32_t precision,
@@ -44,5 +47,6 @@ class FbCommand : public FbObject<ISQLCommand> {
   std::shared_ptr<FbStatement> statement_;
   std::vector<Parameter> params_;
   std::uint32_t rowsAffected_ = 0;
+  std::int32_t rowsetSize_ = 1;
   isc_tr_handle* prepareTransaction_ = nullptr;  // set while columns are described
 };

@@ -20,6 +20,10 @@ T Read(const XSQLVAR& var) {
   return Read<T>(var.sqldata);
 }
 
+// The most memory a cursor holds in rows fetched ahead: a rowset of wide rows is fetched fewer at a
+// time, and a row wider than half of it one at a time.
+constexpr std::size_t kFetchAheadBytes = 64 * 1024;
+
 // The null indicator of a column that cannot be null.
 constexpr short kNeverNull = 0;
 
@@ -73,7 +77,7 @@ int DecimalPrecision(const XSQLVAR& var, const ColumnShape& shape) {
 
 }  // namespace
 
-FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
+FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow, int rowsetSize)
     : statement_(std::move(statement)),
       generation_(statement_->generation),
       state_(State::BeforeFirst),
@@ -83,6 +87,13 @@ FbCursor::FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow)
   row_.reserve(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     row_.push_back(RowColumnOf(statement_->out.Var(static_cast<int>(i)), shapes[i]));
+  }
+  // Only in a transaction of its own: in the session's, the caller's other statements may change
+  // what the rows not yet fetched would be.
+  const std::size_t rowSize = statement_->out.RowSize();
+  if (!singleRow_ && statement_->ownTransaction && rowSize > 0) {
+    const std::size_t fit = std::max<std::size_t>(kFetchAheadBytes / rowSize, 1);
+    readAhead_ = static_cast<int>(std::min(static_cast<std::size_t>(rowsetSize), fit));
   }
 }
 
@@ -270,6 +281,7 @@ SQLResult FbCursor::next() {
   if (!Current() || !statement_->cursorOpen) {
     return Fail(kSqlInvalidHandle, "Cursor is no longer open");
   }
+  if (readAhead_ > 1) return NextFetchedAhead();
   FbStatement& st = *statement_;
   ISC_STATUS status[ISC_STATUS_LENGTH];
   const ISC_STATUS fetched =
@@ -282,18 +294,63 @@ SQLResult FbCursor::next() {
 }
 
 SQLResult FbCursor::FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status) {
+  KeepEnd(fetched, status);
+  return ReachEnd();
+}
+
+void FbCursor::KeepEnd(ISC_STATUS fetched, const ISC_STATUS* status) {
+  endedWith_ = fetched;
+  // The status's texts may not outlive the next call into the client library.
+  if (fetched != 100) {
+    endError_ = statement_->Session().FailureText(status);
+    endCode_ = statement_->Session().FailureCode();
+  }
+}
+
+SQLResult FbCursor::ReachEnd() {
   FbStatement& st = *statement_;
   state_ = State::AtEnd;
   std::string error;
-  if (fetched == 100) {
+  if (endedWith_ == 100) {
     // The statement is complete: what it did is committed now.
     if (!st.Finish(true, error)) return Fail(st.Session().FailureCode(), error);
     return kSqlNoMoreRows;
   }
-  error = st.Session().FailureText(status);
-  std::string ignored;
-  st.Finish(false, ignored);
-  return Fail(st.Session().FailureCode(), error);
+  st.Finish(false, error);
+  return Fail(endCode_, endError_);
+}
+
+SQLResult FbCursor::NextFetchedAhead() {
+  Sqlda& out = statement_->out;
+  if (handedOut_ == fetchedCount_) {
+    if (endedWith_ != 0) return ReachEnd();
+    FetchAhead();
+    if (fetchedCount_ == 0) return ReachEnd();
+  }
+  std::memcpy(out.Row(), fetchedRows_.data() + handedOut_ * out.RowSize(), out.RowSize());
+  ++handedOut_;
+  state_ = State::OnRow;
+  return kSqlSuccess;
+}
+
+void FbCursor::FetchAhead() {
+  FbStatement& st = *statement_;
+  Sqlda& out = st.out;
+  const std::size_t rowSize = out.RowSize();
+  fetchedRows_.resize(rowSize * static_cast<std::size_t>(readAhead_));
+  fetchedCount_ = 0;
+  handedOut_ = 0;
+  ISC_STATUS status[ISC_STATUS_LENGTH];
+  while (fetchedCount_ < static_cast<std::size_t>(readAhead_)) {
+    const ISC_STATUS fetched =
+        st.Api().dsql_fetch(status, &st.handle, st.Session().dialect, out.get());
+    if (fetched != 0) {
+      KeepEnd(fetched, status);
+      return;
+    }
+    std::memcpy(fetchedRows_.data() + fetchedCount_ * rowSize, out.Row(), rowSize);
+    ++fetchedCount_;
+  }
 }
 
 bool FbCursor::IntegerOf(const XSQLVAR& var, std::int64_t& value) {

@@ -1,6 +1,11 @@
 // FbCursor: ISQLCursor over the rows of one execution of a statement. When the rows run out, or
 // when the cursor is released first, the statement's own transaction is committed, so a selectable
 // procedure that writes keeps what it wrote.
+//
+// In its own transaction a cursor fetches up to its rowset size of rows at a time, back to back,
+// and hands them out one by one: the engine's work then runs in a stretch, not interleaved with
+// the caller's, which keeps both in the processor's caches. The end of the rows, and a failed
+// fetch, reach the caller at the row where they happened; only then is the transaction ended.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +19,8 @@
 class FbCursor : public FbObject<ISQLCursor> {
  public:
   // `singleRow`: the one row is in the buffers already (an executed procedure's outputs).
-  FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow);
+  // `rowsetSize`: the rows to fetch at a time.
+  FbCursor(std::shared_ptr<FbStatement> statement, bool singleRow, int rowsetSize = 1);
   ~FbCursor() override;
 
   SQLResult getColumnCount(std::uint16_t& count) override;
@@ -123,6 +129,16 @@ class FbCursor : public FbObject<ISQLCursor> {
   // The rows ran out (`fetched` 100) or the fetch failed: the statement is finished either way.
   // Kept apart from next(), whose every call but the last reads a row.
   [[gnu::noinline]] SQLResult FetchEnded(ISC_STATUS fetched, const ISC_STATUS* status);
+  // Keeps how the fetching ended, for ReachEnd.
+  void KeepEnd(ISC_STATUS fetched, const ISC_STATUS* status);
+  // The caller has reached the kept end: the statement is finished, committing at the end of the
+  // rows and rolling back after a failure.
+  SQLResult ReachEnd();
+  // next() for a cursor that fetches ahead: the following fetched row back into the statement's
+  // buffers, fetching the next rowset first when none is left.
+  SQLResult NextFetchedAhead();
+  // Fetches up to a rowset of rows into fetchedRows_, stopping at the end or a failure (KeepEnd).
+  void FetchAhead();
 
   std::shared_ptr<FbStatement> statement_;
   int generation_;
@@ -133,6 +149,15 @@ class FbCursor : public FbObject<ISQLCursor> {
   // The columns readRow writes, and the array of buffers they were bound to (null: none).
   std::vector<BoundColumn> bound_;
   const SQLColumnBuffer* boundTo_ = nullptr;
+  // Fetching ahead (readAhead_ above 1): rows fetched and not yet handed out, each a copy of the
+  // statement's row block, and how the fetching ended (0: it has not).
+  int readAhead_ = 1;
+  std::vector<char> fetchedRows_;
+  std::size_t fetchedCount_ = 0;
+  std::size_t handedOut_ = 0;
+  ISC_STATUS endedWith_ = 0;
+  SQLResult endCode_ = kSqlSuccess;
+  std::string endError_;
   // The last blob read, kept so that a size query and a read of the same value fetch it once.
   int blobColumn_ = -1;
   std::vector<std::uint8_t> blob_;

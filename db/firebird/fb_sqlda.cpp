@@ -11,6 +11,8 @@ void Sqlda::Reserve(int count) {
   count = std::max(count, 1);
   const std::size_t bytes = XSQLDA_LENGTH(count);
   raw_.assign((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t), {});
+  row_.clear();
+  rowSize_ = 0;
   buffers_.clear();
   indicators_.clear();
   XSQLDA* da = get();
@@ -21,15 +23,26 @@ void Sqlda::Reserve(int count) {
 
 void Sqlda::AllocateBuffers() {
   const int n = std::min<int>(Count(), get()->sqln);
-  buffers_.assign(n, {});
-  indicators_.assign(n, 0);
+  buffers_.clear();
+  indicators_.clear();
+  // Indicators first, then each value at an offset aligned for any of its types.
+  constexpr std::size_t kAlign = alignof(std::max_align_t);
+  std::vector<std::size_t> offsets(n);
+  std::size_t size = (n * sizeof(short) + kAlign - 1) / kAlign * kAlign;
+  for (int i = 0; i < n; ++i) {
+    const XSQLVAR& var = Var(i);
+    std::size_t bytes = static_cast<std::size_t>(var.sqllen);
+    if ((var.sqltype & ~1) == SQL_VARYING) bytes += sizeof(short);
+    offsets[i] = size;
+    size += (std::max<std::size_t>(bytes, 1) + kAlign - 1) / kAlign * kAlign;
+  }
+  row_.assign(size / kAlign, {});
+  rowSize_ = size;
+  short* indicators = reinterpret_cast<short*>(Row());
   for (int i = 0; i < n; ++i) {
     XSQLVAR& var = Var(i);
-    std::size_t size = static_cast<std::size_t>(var.sqllen);
-    if ((var.sqltype & ~1) == SQL_VARYING) size += sizeof(short);
-    buffers_[i].assign(std::max<std::size_t>(size, 1), 0);
-    var.sqldata = buffers_[i].data();
-    var.sqlind = &indicators_[i];
+    var.sqldata = Row() + offsets[i];
+    var.sqlind = &indicators[i];
   }
 }
 

@@ -27,8 +27,12 @@ class Sqlda {
   XSQLVAR& Var(int index) { return get()->sqlvar[index]; }
   const XSQLVAR& Var(int index) const { return get()->sqlvar[index]; }
 
-  // Gives every described entry a buffer of its size and an indicator (for columns to fetch into).
+  // Gives every described entry a buffer of its size and an indicator (for columns to fetch into),
+  // all in one block, so that a fetched row can be kept and put back as a whole.
   void AllocateBuffers();
+  // That block: every entry's value and indicator; empty before AllocateBuffers.
+  char* Row() { return reinterpret_cast<char*>(row_.data()); }
+  std::size_t RowSize() const { return rowSize_; }
   // Makes entry `index` a value of `sqltype` (nullable) with a copy of `size` bytes of `data`.
   void SetValue(int index, short sqltype, short sqlsubtype, short sqlscale, const void* data,
                 std::size_t size);
@@ -37,6 +41,8 @@ class Sqlda {
 
  private:
   std::vector<std::max_align_t> raw_;
+  std::vector<std::max_align_t> row_;
+  std::size_t rowSize_ = 0;
   std::vector<std::vector<char>> buffers_;
   std::vector<short> indicators_;
 

@@ -1,6 +1,7 @@
 // Transactions through the driver: statements outside a transaction commit on their own (a
-// selectable procedure too), explicit transactions commit or roll back, and a write statement
-// prepared again inside a transaction runs with its own values.
+// selectable procedure too, when its caller reaches the end of rows fetched ahead), explicit
+// transactions commit or roll back, and a write statement prepared again inside a transaction
+// runs with its own values.
 #include <gtest/gtest.h>
 
 #include "tests/db/firebird/driver_harness.h"
@@ -57,6 +58,74 @@ TEST_F(FirebirdTransaction, ASelectableProcedureThatWritesIsCommitted) {
     }
     cursor.reset();
     EXPECT_EQ(Marks(), std::to_string(++expected));
+  }
+}
+
+// A cursor may fetch a rowset of rows ahead of its caller. The caller still gets every row in
+// order with its blob readable, and the statement's end commits, or its failure rolls back, only
+// when the caller reaches it; in the session's transaction rows are fetched as they are read, so a
+// procedure has written only what was read.
+TEST_F(FirebirdTransaction, RowsFetchedAheadEndWhereTheCallerReachesTheEnd) {
+  struct Case {
+    const char* name;
+    std::int32_t rowsetSize;
+    int rows;      // the procedure's
+    int failAt;    // the row whose fetch fails; 0: none
+    bool inTransaction;
+  };
+  const Case cases[] = {
+      {"a row at a time", 1, 45, 0, false},
+      {"rowsets of 20, the last one short", 20, 45, 0, false},
+      {"exactly two rowsets", 20, 40, 0, false},
+      {"no rows", 20, 0, 0, false},
+      {"failing in the second rowset", 20, 45, 30, false},
+      {"failing at the first row", 20, 45, 1, false},
+      {"in the session's transaction", 20, 45, 0, true},
+  };
+  ISQLConnection& w = *writer_.connection;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(w, "delete from MARCAS");
+    TTransactionDesc desc;
+    if (c.inTransaction) {
+      ASSERT_EQ(w.beginTransaction(desc), kSqlSuccess) << ErrorText(w);
+    }
+    std::unique_ptr<ISQLCommand> command;
+    ASSERT_EQ(w.getSQLCommand(command), kSqlSuccess);
+    ASSERT_EQ(command->setOption(CommandOption::RowsetSize, c.rowsetSize), kSqlSuccess);
+    const std::string sql = "select * from FILAS(" + std::to_string(c.rows) + ", " +
+                            std::to_string(c.failAt) + ")";
+    ASSERT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
+    std::unique_ptr<ISQLCursor> cursor;
+    ASSERT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
+    const int readable = c.failAt > 0 ? c.failAt - 1 : c.rows;
+    for (int i = 1; i <= readable; ++i) {
+      ASSERT_EQ(cursor->next(), kSqlSuccess) << "row " << i << ": " << ErrorText(*cursor);
+      std::int32_t n = 0;
+      std::string text;
+      bool isNull = true;
+      ASSERT_EQ(cursor->getLong(1, n, isNull), kSqlSuccess);
+      ASSERT_EQ(cursor->getString(2, text, isNull), kSqlSuccess) << ErrorText(*cursor);
+      ASSERT_EQ(n, i);
+      ASSERT_EQ(text, "fila " + std::to_string(i));
+      if (c.inTransaction && i == 1) {
+        EXPECT_EQ(Rows(w, "select count(*) from MARCAS")[0][0], "1");
+      }
+    }
+    EXPECT_EQ(Marks(), "0");
+    if (c.failAt > 0) {
+      EXPECT_EQ(cursor->next(), kSqlServerError);
+      EXPECT_NE(ErrorText(*cursor).find("divide by zero"), std::string::npos) << ErrorText(*cursor);
+    } else {
+      EXPECT_EQ(cursor->next(), kSqlNoMoreRows) << ErrorText(*cursor);
+    }
+    EXPECT_EQ(cursor->next(), kSqlNoMoreRows);  // and stays there
+    const int committed = c.failAt > 0 || c.inTransaction ? 0 : c.rows;
+    EXPECT_EQ(Marks(), std::to_string(committed));
+    if (c.inTransaction) {
+      ASSERT_EQ(w.commit(desc), kSqlSuccess) << ErrorText(w);
+      EXPECT_EQ(Marks(), std::to_string(c.rows));
+    }
   }
 }
 

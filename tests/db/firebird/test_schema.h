@@ -1,5 +1,6 @@
 // The schema the driver tests run against: the adjustment table as the program reads it, a table
-// with a column of every type, and procedures that write.
+// with a column of every type, and procedures that write (FILAS a row at a time, failing at
+// row `falla`).
 #pragma once
 
 inline constexpr const char* kTestSchema = R"sql(
@@ -23,6 +24,19 @@ begin
   insert into MARCAS values (1);
   n = 1; porc = 0.8;
   suspend;
+end^
+create procedure FILAS (hasta integer, falla integer)
+  returns (n integer, texto blob sub_type text) as
+begin
+  n = 1;
+  while (n <= hasta) do
+  begin
+    if (n = falla) then n = n / 0;
+    insert into MARCAS values (:n);
+    texto = 'fila ' || n;
+    suspend;
+    n = n + 1;
+  end
 end^
 create procedure CUENTA returns (total integer) as
 begin
