@@ -93,6 +93,10 @@ bool TPostingForm::eventFilter(QObject* watched, QEvent* event) {
       return false;
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == widget || next->window() != this) return false;
+    // Nor does a move into the open adjustment editor (F5 gives it the focus, Tab from the prefix
+    // reaches it): connecting anew there would set both dates back to today under the rows being
+    // edited and take the focus from them to a date hidden behind the editor.
+    if (AdvPanel1()->isAncestorOf(next)) return false;
     const auto it = definitions_.find(widget);
     if (it != definitions_.end() && it->second->on_exit != Handler::kNone) {
       // Run once the focus has settled on its new control, as a leave handler may move it.

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "adjust/records_model.h"
 #include "app/bevel_panel.h"
@@ -66,6 +68,28 @@ TEST_F(PostingFormTest, TheGridFollowsPrefInTheFocusOrderWhileItShows) {
   PressKey(Qt::Key_Tab);
   PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+// Moving from the prefix into the open editor, as F5 does or by Tab, is not leaving the field for
+// the window's other controls: nothing connects anew (which would set the dates back to today and
+// take the focus from the rows).
+TEST_F(PostingFormTest, MovingFromThePrefixIntoTheEditorConnectsNothing) {
+  InstallDefault();
+  RecordingPostingForm& form = Open();
+  form.ShowAdjustmentPanel();
+  QWidget* grid = form.AdjustmentEditorPanel()->Grid();
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"the editor opening", [&] { form.FocusAdjustmentGrid(); }},
+      {"Tab", [&] { PressKey(Qt::Key_Tab); }},
+  };
+  for (const auto& [how, move] : moves) {
+    SCOPED_TRACE(how);
+    form.Pref()->setFocus(Qt::OtherFocusReason);
+    move();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(form.handlers, std::vector<std::string>{});
+  }
 }
 
 // With commands that record, the panel shown by hand over the closed rows.
