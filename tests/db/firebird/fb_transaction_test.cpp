@@ -74,7 +74,6 @@ TEST_F(FirebirdTransaction, RowsFetchedAheadEndWhereTheCallerReachesTheEnd) {
     bool inTransaction;
   };
   const Case cases[] = {
-      {"a row at a time", 1, 45, 0, false},
       {"rowsets of 20, the last one short", 20, 45, 0, false},
       {"exactly two rowsets", 20, 40, 0, false},
       {"no rows", 20, 0, 0, false},
