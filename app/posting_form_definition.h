@@ -10,7 +10,6 @@
 
 #include <span>
 
-
 // What a control is.
 enum class ControlKind {
   kPanel,           // plain panel with a raised bevel

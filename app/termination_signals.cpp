@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <chrono>
-#include <mutex>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <utility>
 

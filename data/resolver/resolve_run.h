@@ -89,7 +89,7 @@ class ResolveRun final : private RowValues {
   // them.
   std::vector<engine::DSValueView> originalValues_, changedValues_;
   SQLText sql_;
-  SQLKeptStatement kept_;  // the statement of sql_'s text, prepared once for the rows alike
+  SQLKeptStatement kept_;     // the statement of sql_'s text, prepared once for the rows alike
   bool useCurrent_ = false;   // a retry matches the row by its server values
   bool hasCurrent_ = false;   // current_ holds the row's server values
   engine::DSRecord current_;  // shaped like the delta

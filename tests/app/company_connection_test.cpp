@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "db/sql/sql_connection.h"
 #include "datamodule/posting_data_module.h"
+#include "db/sql/sql_connection.h"
 #include "posting_form_fixture.h"
 #include "tests/support/test_database.h"
 

@@ -38,10 +38,10 @@ class RecordingCommands : public WindowCommands {
 class RecordingPostingForm : public TPostingForm {
  public:
   RecordingPostingForm(UiServices& ui, const FormatSettings& settings, bool programCommands)
-      : TPostingForm(ui, settings,
-                     programCommands ? CommandsFactory() : [this](TPostingForm&) {
-                       return std::make_unique<RecordingCommands>(handlers, on_posting_run);
-                     }) {}
+      : TPostingForm(
+            ui, settings, programCommands ? CommandsFactory() : [this](TPostingForm&) {
+              return std::make_unique<RecordingCommands>(handlers, on_posting_run);
+            }) {}
 
   std::vector<std::string> handlers;
   std::function<void()> on_posting_run;

@@ -102,8 +102,8 @@ TEST_F(PostingFormTest, WindowCaptionSizeDatesAndPassword) {
   EXPECT_EQ(form.windowTitle(), "Contabilizar ventas de contado");
   ExpectDesignResolution(form);
   EXPECT_EQ(form.size(), QSize(346, 284));
-  for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                              Qt::WindowMaximizeButtonHint}) {
+  for (Qt::WindowType hint :
+       {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
     EXPECT_TRUE(form.windowFlags().testFlag(hint)) << hint;
   }
   for (QDateEdit* picker : {form.EFecIni(), form.EFecFin()}) {
@@ -223,8 +223,12 @@ int CountPixels(const QImage& image, const QRect& area, bool (*test)(const QColo
   return count;
 }
 
-bool Green(const QColor& c) { return c.green() > 100 && c.green() > c.red() + 60; }
-bool Navy(const QColor& c) { return c.blue() > 80 && c.red() < 60 && c.green() < 60; }
+bool Green(const QColor& c) {
+  return c.green() > 100 && c.green() > c.red() + 60;
+}
+bool Navy(const QColor& c) {
+  return c.blue() > 80 && c.red() < 60 && c.green() < 60;
+}
 
 // What the user sees: the F2 picture greyed until the button is enabled, and the banner's navy
 // text over the origin group only while the banner is shown. The pictures are kept in the build

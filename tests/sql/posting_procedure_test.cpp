@@ -32,7 +32,8 @@ TEST_F(PostingProcedure, PostsEachDayAndRateScaledByThePeriodFactor) {
 
   // One entry per day and rate holding that day's cash sales of CAJ1 at that rate.
   EXPECT_EQ(
-      db_.QueryOne("SELECT COUNT(*) FROM (SELECT F.FACT_FECHA, D.FADE_PORC_IVA, "
+      db_.QueryOne(
+          "SELECT COUNT(*) FROM (SELECT F.FACT_FECHA, D.FADE_PORC_IVA, "
           "SUM(D.FADE_CANTIDAD * D.FADE_VALOR_UNITARIO) V FROM FACTURA F "
           "JOIN FACTURA_DETALLE D ON D.FADE_FACTURA = F.FACT_ID WHERE F.FACT_PREFIJO = 'CAJ1' "
           "AND F.FACT_FORMA_PAGO = 'CO' AND F.FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-31' "
@@ -53,12 +54,14 @@ TEST_F(PostingProcedure, PostsEachDayAndRateScaledByThePeriodFactor) {
                      r.factor + " AS NUMERIC(15,2)) OR ASIE_IVA <> CAST(ASIE_BASE * " + r.rate +
                      " / 100 AS NUMERIC(15,2)) OR ASIE_TOTAL <> ASIE_BASE + ASIE_IVA)"),
         "0");
-    EXPECT_NE(db_.QueryOne(std::string("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_PORC_IVA = ") + r.rate),
-              "0");
+    EXPECT_NE(
+        db_.QueryOne(std::string("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_PORC_IVA = ") + r.rate),
+        "0");
   }
   // Every entry balances: cash on the debit side, sales and tax on the credit side.
   EXPECT_EQ(
-      db_.QueryOne("SELECT COUNT(*) FROM ASIENTO A WHERE A.ASIE_TOTAL <> (SELECT SUM(ASDE_DEBITO) FROM "
+      db_.QueryOne(
+          "SELECT COUNT(*) FROM ASIENTO A WHERE A.ASIE_TOTAL <> (SELECT SUM(ASDE_DEBITO) FROM "
           "ASIENTO_DETALLE WHERE ASDE_ASIENTO = A.ASIE_ID) OR A.ASIE_TOTAL <> (SELECT "
           "SUM(ASDE_CREDITO) FROM ASIENTO_DETALLE WHERE ASDE_ASIENTO = A.ASIE_ID)"),
       "0");
@@ -66,28 +69,31 @@ TEST_F(PostingProcedure, PostsEachDayAndRateScaledByThePeriodFactor) {
 
 TEST_F(PostingProcedure, PostsOnlyPendingCashInvoicesOfThePrefixAndPeriod) {
   ASSERT_NE(db_.QueryOne(Post("01/10/2026", "15/10/2026", "CAJ1")), "0");
-  EXPECT_EQ(db_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND NOT (FACT_PREFIJO = "
+  EXPECT_EQ(db_.QueryOne(
+                "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND NOT (FACT_PREFIJO = "
                 "'CAJ1' AND FACT_FORMA_PAGO = 'CO' AND FACT_FECHA BETWEEN '2026-10-01' AND "
                 "'2026-10-15')"),
             "0");
   EXPECT_EQ(
-      db_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_PREFIJO = 'CAJ1' "
+      db_.QueryOne(
+          "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_PREFIJO = 'CAJ1' "
           "AND FACT_FORMA_PAGO = 'CO' AND FACT_FECHA BETWEEN '2026-10-01' AND '2026-10-15'"),
       "0");
   // Posting the same period again finds nothing pending and returns no row.
   EXPECT_EQ(db_.QueryOne(Post("01/10/2026", "15/10/2026", "CAJ1")), "0");
   // An overlapping period posts only the days not posted yet.
   ASSERT_NE(db_.QueryOne(Post("10/10/2026", "20/10/2026", "CAJ1")), "0");
-  EXPECT_EQ(db_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FECHA < '2026-10-16' AND ASIE_LOTE = "
-                "(SELECT MAX(ASIE_LOTE) FROM ASIENTO)"),
-            "0");
+  EXPECT_EQ(
+      db_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FECHA < '2026-10-16' AND ASIE_LOTE = "
+                   "(SELECT MAX(ASIE_LOTE) FROM ASIENTO)"),
+      "0");
 }
 
 TEST_F(PostingProcedure, WithoutAFactorForThePeriodTheSalesGoUnscaled) {
   ASSERT_NE(db_.QueryOne(Post("01/11/2026", "30/11/2026", "DOM")), "0");
-  EXPECT_EQ(
-      db_.QueryOne("SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FACTOR <> 1 OR ASIE_BASE <> ASIE_VENTAS"),
-      "0");
+  EXPECT_EQ(db_.QueryOne(
+                "SELECT COUNT(*) FROM ASIENTO WHERE ASIE_FACTOR <> 1 OR ASIE_BASE <> ASIE_VENTAS"),
+            "0");
 }
 
 TEST_F(PostingProcedure, APrefixIsOnlyEverAValue) {

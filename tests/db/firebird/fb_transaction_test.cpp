@@ -69,8 +69,8 @@ TEST_F(FirebirdTransaction, RowsFetchedAheadEndWhereTheCallerReachesTheEnd) {
   struct Case {
     const char* name;
     std::int32_t rowsetSize;
-    int rows;      // the procedure's
-    int failAt;    // the row whose fetch fails; 0: none
+    int rows;    // the procedure's
+    int failAt;  // the row whose fetch fails; 0: none
     bool inTransaction;
   };
   const Case cases[] = {
@@ -92,8 +92,8 @@ TEST_F(FirebirdTransaction, RowsFetchedAheadEndWhereTheCallerReachesTheEnd) {
     std::unique_ptr<ISQLCommand> command;
     ASSERT_EQ(w.getSQLCommand(command), kSqlSuccess);
     ASSERT_EQ(command->setOption(CommandOption::RowsetSize, c.rowsetSize), kSqlSuccess);
-    const std::string sql = "select * from FILAS(" + std::to_string(c.rows) + ", " +
-                            std::to_string(c.failAt) + ")";
+    const std::string sql =
+        "select * from FILAS(" + std::to_string(c.rows) + ", " + std::to_string(c.failAt) + ")";
     ASSERT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
     std::unique_ptr<ISQLCursor> cursor;
     ASSERT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
