@@ -19,9 +19,9 @@ void CellEditor::SelectWhole() {
 
 bool CellEditor::event(QEvent* event) {
   // Tab and Shift+Tab belong to the grid, never to the focus chain.
+  if (event->type() != QEvent::KeyPress) return QLineEdit::event(event);
   auto* key = static_cast<QKeyEvent*>(event);
-  if (event->type() == QEvent::KeyPress &&
-      (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+  if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
     keyPressEvent(key);
     return true;
   }
