@@ -7,11 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format ccache
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   xvfb xauth xdotool fonts-liberation fonts-dejavu-core locales
   dpkg-dev desktop-file-utils appstream
-  lintian man-db systemd
+  lintian devscripts man-db systemd
 )
 if (($# > 0)); then packages=("$@"); fi
 

@@ -51,6 +51,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libfbclient2 firebird3.0-server-core firebird3.0-utils fonts-liberation libqt6widgets6 libstdc++6; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# A desktop install pulls no database server: it would start one and take the engine's lock folder.
+for field in Pre-Depends Depends Recommends; do
+  if grep -qE "firebird3\.0-server( |,|$)" <<<"$(dpkg-deb -f "$deb" "$field")"; then
+    fail "$field names firebird3.0-server"
+  fi
+done
+grep -qE "firebird3\.0-server( |,|$)" <<<"$(dpkg-deb -f "$deb" Suggests)" ||
+  fail "Suggests lacks firebird3.0-server, for several users at once"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -65,6 +73,34 @@ fi
 version=$("$unpacked/usr/bin/contabiliza-contado-contabilizar" --version 2>&1 || true)
 [[ "$version" == "contabiliza-contado-contabilizar $(dpkg-deb -f "$deb" Version)" ]] ||
   fail "the installed command does not run, or tells another version: $version"
+
+# Every ELF file built with Debian's hardening: position-independent, stack protector, fortified
+# functions, read-only relocations bound at start, stack clash protection (where a frame is large
+# enough to need it). Not control-flow protection: a program is marked as having it only when every
+# object linked in has it, and Debian 12's C start files (Scrt1.o) do not, so no program built here
+# can be; the package's code is compiled with -fcf-protection all the same.
+# Fortifying turns a call into its checked form only where the compiler knows the buffer's size;
+# in a file whose every such call copies through libstdc++ (sizes known at run time only)
+# hardening-check finds none, "only unprotected functions found". That line alone passes when
+# every source of the package's code was compiled with _FORTIFY_SOURCE.
+layers="base|db|data|config|ui|errors|datamodule|posting|adjust|app|command"
+sources=$(grep -cE "\"file\": \"$(pwd)/($layers)/" build/compile_commands.json || true)
+fortified=$(grep -E "\"command\": .* -c $(pwd)/($layers)/" build/compile_commands.json |
+  grep -c -- "-D_FORTIFY_SOURCE=[23]" || true)
+((sources > 0 && fortified == sources)) || fail "only $fortified of $sources sources fortified"
+elves=0
+while IFS= read -r -d '' file; do
+  readelf -h "$file" >/dev/null 2>&1 || continue
+  elves=$((elves + 1))
+  report=$(hardening-check --nocfprotection "$file" 2>&1) && status=0 || status=$?
+  echo "$report"
+  if ((status != 0)); then
+    grep -q "Fortify Source functions: no, only unprotected functions found" <<<"$report" &&
+      ((fortified == sources)) && hardening-check --quiet --nocfprotection --nofortify "$file" ||
+      fail "hardening-check: ${file#"$unpacked"}"
+  fi
+done < <(find "$unpacked" -type f -print0)
+((elves >= 3)) || fail "hardening-check found only $elves ELF files in the package"
 
 # Every program has its manual page (how they render is checked against the sources by the tests).
 for program in $(grep '^/usr/bin/.' <<<"$files"); do

@@ -46,8 +46,11 @@ check "nothing made for refused codes" "$(ls "$work/malo/datos" 2>/dev/null | wc
 if [[ $(id -u) -eq 0 ]]; then
   group=contabiliza-prueba-$$
   user=contab-prueba-$$
-  useradd -M -N -s /usr/sbin/nologin "$user"
-  trap 'userdel "$user"; groupdel "$group" 2>/dev/null; rm -rf "$work"' EXIT
+  other=contab-otro-$$
+  # Each with a primary group of their own, as adduser makes them.
+  useradd -M -U -s /usr/sbin/nologin "$user"
+  useradd -M -U -s /usr/sbin/nologin "$other"
+  trap 'userdel "$user"; userdel "$other"; groupdel "$group" 2>/dev/null; rm -rf "$work"' EXIT
   chmod 755 "$work"
   # Firebird's shared lock folder as /tmp/firebird is on a machine where it does not exist yet (the
   # machine's own stays untouched): root's engine would make it firebird-only, so the helper must
@@ -56,6 +59,7 @@ if [[ $(id -u) -eq 0 ]]; then
   export FIREBIRD_LOCK="$work/tmp/firebird"
   "$helper" --grupo "$group" "$work/grupo" 01 >/dev/null
   usermod -a -G "$group" "$user"
+  usermod -a -G "$group" "$other"
   gdb="$work/grupo/datos/01/talvora.fdb"
   check "a member writes the database" \
     "$(su -s /bin/sh "$user" -c "test -w '$gdb' && test -w '$work/grupo/ERRORES.TXT' && echo yes")" yes
@@ -65,8 +69,14 @@ if [[ $(id -u) -eq 0 ]]; then
   check "others cannot read the database" "$(stat -c %a "$gdb")" 660
   check "Firebird's shared lock folder is not made by the helper" \
     "$(if [[ -e $FIREBIRD_LOCK ]]; then ls -ld "$FIREBIRD_LOCK"; else echo absent; fi)" absent
-  check "a member reads the journal with isql-fb afterwards" \
-    "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO" setpriv --reuid="$user" --regid="$group" --init-groups)" 0
+  # The README's query: each member's isql-fb with a lock folder of their own. In the shared one
+  # the first member's engine would leave files only their own group can open.
+  for member in "$user" "$other"; do
+    install -d -m 700 -o "$member" "$work/lock-$member"
+    check "member $member reads the journal with isql-fb afterwards" \
+      "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO" setpriv --reuid="$member" --regid="$member" \
+        --init-groups env FIREBIRD_LOCK="$work/lock-$member")" 0
+  done
   check "root reads the journal with isql-fb afterwards" "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO")" 0
 fi
 
