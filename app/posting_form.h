@@ -140,8 +140,7 @@ class TPostingForm : public QWidget, public PostingWindow {
 
   UiServices& ui_;
   FormatSettings format_settings_;
-  std::unique_ptr<QStyle> password_style_;  // the password edit's; released by the destructor
-  double scale_ = 1.0;
+  std::unique_ptr<QStyle> password_style_;    // the password edit's; released by the destructor
   std::map<std::string, QWidget*> controls_;  // children of this window, by name
   std::map<const QWidget*, const ControlDefinition*> definitions_;
   std::vector<std::string> server_list_;

@@ -69,6 +69,12 @@ std::span<const LabelledControl> PostingFormLabels() {
   return kLabels;
 }
 
+std::span<const char* const> AdjustmentGridColumns() {
+  static constexpr const char* kColumns[] = {"AJCI_FECINI", "AJCI_FECFIN", "AJCI_PORC",
+                                             "AJCI_FACTOR"};
+  return kColumns;
+}
+
 const ControlDefinition& PostingFormControl(const char* name) {
   for (const ControlDefinition& c : kControls) {
     if (std::strcmp(c.name, name) == 0) return c;

@@ -80,6 +80,9 @@ struct LabelledControl {
 const FormDefinition& PostingFormDefinition();
 std::span<const ControlDefinition> PostingFormControls();
 std::span<const LabelledControl> PostingFormLabels();
+// The fields of CAjuste the adjustment grid DBGridEh2 shows, in column order (AJCI_ID has no
+// column).
+std::span<const char* const> AdjustmentGridColumns();
 
 // REQUIRES: `name` is a row of PostingFormControls(); returns that row.
 const ControlDefinition& PostingFormControl(const char* name);

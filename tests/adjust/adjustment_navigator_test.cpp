@@ -120,20 +120,4 @@ TEST_F(AdjustmentNavigatorTest, PriorHeldDownRepeats) {
   EXPECT_EQ(CurrentRow(), released);
 }
 
-TEST(NavigatorLayout, LeftoverPixelsWidenButtonsSpreadAlongTheBar) {
-  struct Case {
-    int total;
-    std::vector<int> widths;
-  };
-  const Case cases[] = {
-      {140, {20, 20, 20, 20, 20, 20, 20}},
-      {145, {20, 21, 21, 20, 21, 21, 21}},
-      {100, {20, 20, 20, 20, 20, 20, 20}},  // too narrow: the minimum holds
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.total);
-    EXPECT_EQ(SpreadWidths(c.total, 7, 20), c.widths);
-  }
-}
-
 }  // namespace

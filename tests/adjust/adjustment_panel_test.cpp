@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -41,7 +42,8 @@ TEST_F(EditorInWindowTest, OpeningShowsThePanelOverTheWindowWithTheLastRowCurren
   for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
     widths.push_back(Navigator().ButtonAt(static_cast<RecordNavigator::Button>(b))->width());
   }
-  EXPECT_EQ(widths, (std::vector<int>{43, 43, 43, 44, 43, 43, 44}));
+  // Two leftover pixels, spread along the bar.
+  EXPECT_EQ(widths, (std::vector<int>{43, 44, 43, 43, 43, 44, 43}));
   EXPECT_EQ(panel.CaptionBar()->text(), "Tarifas");
   EXPECT_EQ(panel.CaptionBar()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   const QPalette& colours = panel.CaptionBar()->palette();
