@@ -14,6 +14,8 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/file_bytes.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/suite_settings.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_database.h"
@@ -26,22 +28,6 @@ struct Ran {
   int status = -1;
   std::string out, err;
 };
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-QJsonObject Parsed(const std::string& line) {
-  return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-}
-
-std::vector<QJsonObject> JsonLines(const std::string& text) {
-  std::vector<QJsonObject> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(Parsed(line));
-  return lines;
-}
 
 constexpr char kPendingOctober[] =
     "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_FORMA_PAGO = 'CO' AND "
@@ -76,8 +62,8 @@ class PostingCommandTest : public testing::Test {
   }
   Ran Result(const std::string& name) const {
     const fs::path base = output_.path() / name;
-    return {std::stoi(Contents(base.string() + ".status")), Contents(base.string() + ".out"),
-            Contents(base.string() + ".err")};
+    return {std::stoi(FileBytes(base.string() + ".status")), FileBytes(base.string() + ".out"),
+            FileBytes(base.string() + ".err")};
   }
   // Runs the program to its end. Usual options first, so that `args` may add to them; without
   // `env` the password is in the password file.
@@ -90,7 +76,7 @@ class PostingCommandTest : public testing::Test {
   }
 
   std::vector<QJsonObject> Record() const {
-    return JsonLines(Contents(install_ / "CONTABILIZACIONES.jsonl"));
+    return JsonLines(FileBytes(install_ / "CONTABILIZACIONES.jsonl"));
   }
 
   TestDatabase database_;
@@ -153,7 +139,7 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   }
   EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
   // Failures are in the error log too, in its own line format, by the database user.
-  const std::string log = Contents(install_ / "ERRORES.TXT");
+  const std::string log = FileBytes(install_ / "ERRORES.TXT");
   EXPECT_NE(log.find(",SYSDBA,contabiliza-contado-contabilizar: prefijo CAJ1: dbExpress Error"),
             std::string::npos)
       << log;
