@@ -1,15 +1,10 @@
 #include "command/command_line.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/iso_date.h"
 
 namespace {
-
-bool AllDigits(const std::string& text, std::size_t from, std::size_t count) {
-  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
-                     text.begin() + static_cast<std::ptrdiff_t>(from + count),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
 
 CommandLine UsageError(std::string error) {
   return {.action = CommandLine::Action::kUsageError, .error = std::move(error)};
@@ -20,14 +15,7 @@ CommandLine UsageError(std::string error) {
 std::optional<TDateTime> ParseCommandDate(const std::string& text, TDateTime today) {
   if (text == "hoy") return DateOf(today);
   if (text == "ayer") return DateOf(today) - 1;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !AllDigits(text, 0, 4) ||
-      !AllDigits(text, 5, 2) || !AllDigits(text, 8, 2))
-    return std::nullopt;
-  TDateTime date = 0;
-  if (!TryEncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                     std::stoi(text.substr(8, 2)), date))
-    return std::nullopt;
-  return date;
+  return ParseIsoDate(text);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime today) {
