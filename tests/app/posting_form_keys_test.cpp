@@ -10,6 +10,7 @@
 #include "app/bevel_panel.h"
 #include "base/exceptions.h"
 #include "datamodule/posting_data_module.h"
+#include "posting/posting_run.h"
 #include "posting_form_fixture.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(PostingFormTest, AFailingHandlerIsShownAndLeavesItsStateBehind) {
   InstallDefault();
   RecordingPostingForm& form = Open();
   form.on_posting_run = [&form] {
-    form.ShowBanner("Generando informe. espere un momento...");
+    form.ShowBanner(kPostingBanner);
     throw EDatabaseError("SQL Server Error: table unknown");
   };
   PressKey(Qt::Key_F2);
