@@ -20,13 +20,7 @@ class RecordNavigator : public QWidget {
 
  public:
   using Button = GridActions::Command;
-  static constexpr Button kFirst = GridActions::kFirst;
-  static constexpr Button kPrior = GridActions::kPrior;
-  static constexpr Button kNext = GridActions::kNext;
-  static constexpr Button kLast = GridActions::kLast;
-  static constexpr Button kInsert = GridActions::kInsert;
-  static constexpr Button kDelete = GridActions::kDelete;
-  static constexpr Button kCancel = GridActions::kCancel;
+  using enum GridActions::Command;
   static constexpr int kButtonCount = GridActions::kNavigatorButtons;
 
   RecordNavigator(const GridActions& actions, QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <numeric>
 
 #include "adjustment_grid_fixture.h"
 
@@ -118,6 +120,31 @@ TEST_F(AdjustmentNavigatorTest, PriorHeldDownRepeats) {
   const int released = CurrentRow();
   QTest::qWait(300);
   EXPECT_EQ(CurrentRow(), released);
+}
+
+// Equal shares of the bar, the leftover pixels one each to buttons apart from one another; too
+// narrow a bar leaves every button its least width.
+TEST(NavigatorLayout, ButtonsShareTheBarAndKeepTheirLeastWidth) {
+  RecordingUi ui;
+  QWidget grid;
+  RecordNavigator bar(*new GridActions(ui, grid));
+  for (const int total : {145, 100}) {
+    SCOPED_TRACE(total);
+    bar.setFixedSize(total, RecordNavigator::kHeight);
+    bar.show();
+    QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
+      widths.push_back(bar.ButtonAt(static_cast<RecordNavigator::Button>(b))->width());
+    }
+    const auto wide = std::ranges::count(widths, 21);
+    EXPECT_EQ(std::ranges::count(widths, 20) + wide, 7);
+    if (total == 100) EXPECT_EQ(wide, 0);
+    if (total == 145) {
+      EXPECT_EQ(wide, 5);
+      EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), total);
+    }
+  }
 }
 
 }  // namespace
