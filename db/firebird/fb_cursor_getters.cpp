@@ -149,38 +149,32 @@ TBcd FbCursor::BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t 
   return ScaledToBcd(integer, DecimalScale(var), DecimalPrecision(var, shape));
 }
 
-SQLResult FbCursor::getDate(std::uint16_t column, std::int32_t& value, bool& isNull) {
+SQLResult FbCursor::DateOrTime(std::uint16_t column, std::int32_t& value, bool& isNull, bool time) {
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
   if (isNull) return kSqlSuccess;
-  switch (SqlKind(*var)) {
-    case SQL_TYPE_DATE:
-      value = IscDateToDayNumber(Read<ISC_DATE>(*var));
-      return kSqlSuccess;
-    case SQL_TIMESTAMP:
-      value = IscDateToDayNumber(Read<ISC_TIMESTAMP>(*var).timestamp_date);
-      return kSqlSuccess;
-    default:
-      return Fail(kSqlInvalidFieldType, "Column is not a date");
+  const int kind = SqlKind(*var);
+  if (kind == SQL_TIMESTAMP) {
+    const ISC_TIMESTAMP stamp = Read<ISC_TIMESTAMP>(*var);
+    value = time ? IscTimeToMilliseconds(stamp.timestamp_time)
+                 : IscDateToDayNumber(stamp.timestamp_date);
+  } else if (time && kind == SQL_TYPE_TIME) {
+    value = IscTimeToMilliseconds(Read<ISC_TIME>(*var));
+  } else if (!time && kind == SQL_TYPE_DATE) {
+    value = IscDateToDayNumber(Read<ISC_DATE>(*var));
+  } else {
+    return Fail(kSqlInvalidFieldType, time ? "Column is not a time" : "Column is not a date");
   }
+  return kSqlSuccess;
+}
+
+SQLResult FbCursor::getDate(std::uint16_t column, std::int32_t& value, bool& isNull) {
+  return DateOrTime(column, value, isNull, false);
 }
 
 SQLResult FbCursor::getTime(std::uint16_t column, std::int32_t& value, bool& isNull) {
-  SQLResult r = kSqlSuccess;
-  const XSQLVAR* var = Value(column, isNull, r);
-  if (!var) return r;
-  if (isNull) return kSqlSuccess;
-  switch (SqlKind(*var)) {
-    case SQL_TYPE_TIME:
-      value = IscTimeToMilliseconds(Read<ISC_TIME>(*var));
-      return kSqlSuccess;
-    case SQL_TIMESTAMP:
-      value = IscTimeToMilliseconds(Read<ISC_TIMESTAMP>(*var).timestamp_time);
-      return kSqlSuccess;
-    default:
-      return Fail(kSqlInvalidFieldType, "Column is not a time");
-  }
+  return DateOrTime(column, value, isNull, true);
 }
 
 SQLResult FbCursor::getTimeStamp(std::uint16_t column, SQLTimeStamp& value, bool& isNull) {
