@@ -1,0 +1,57 @@
+#include "history/history_filter.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "history/history_model.h"
+
+namespace {
+
+std::optional<TDateTime> Day(const QDate& date) {
+  if (!date.isValid()) return std::nullopt;
+  return EncodeDate(date.year(), date.month(), date.day());
+}
+
+}  // namespace
+
+PostingHistoryFilter::PostingHistoryFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void PostingHistoryFilter::SetCompany(const QString& company) {
+  company_ = company;
+  invalidateRowsFilter();
+}
+
+void PostingHistoryFilter::SetPrefix(const QString& prefix) {
+  prefix_ = prefix;
+  invalidateRowsFilter();
+}
+
+void PostingHistoryFilter::SetResult(std::optional<RunResult> result) {
+  result_ = result;
+  invalidateRowsFilter();
+}
+
+void PostingHistoryFilter::SetDateRange(const QDate& from, const QDate& to) {
+  from_ = Day(from);
+  to_ = Day(to);
+  if (to_) *to_ += 1;
+  invalidateRowsFilter();
+}
+
+const HistoryRun& PostingHistoryFilter::RunAt(int row) const {
+  const auto* model = static_cast<const PostingHistoryModel*>(sourceModel());
+  return model->Run(mapToSource(index(row, 0)).row());
+}
+
+bool PostingHistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  const auto* model = qobject_cast<const PostingHistoryModel*>(sourceModel());
+  if (model == nullptr) return true;
+  const HistoryRun& run = model->Run(sourceRow);
+  if (result_ && run.result != *result_) return false;
+  if (run.result == RunResult::kUnreadable) return company_.isEmpty() && prefix_.isEmpty();
+  if (!company_.isEmpty() && run.company != company_) return false;
+  if (!prefix_.isEmpty() && !run.prefix.startsWith(prefix_, Qt::CaseInsensitive)) return false;
+  if (from_ && run.started < *from_) return false;
+  if (to_ && run.started >= *to_) return false;
+  return true;
+}
