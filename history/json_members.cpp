@@ -1,5 +1,7 @@
 #include "history/json_members.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t kBad = std::string_view::npos;
@@ -13,18 +15,19 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// `pos` at an opening quote; answers one past the closing quote.
+// `pos` at an opening quote; answers one past the closing quote. Rows are mostly strings: the
+// quotes are found with memchr, then those that a backslash escapes are passed over.
 std::size_t SkipString(std::string_view text, std::size_t pos) {
-  for (++pos; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (c == '"') return pos + 1;
-    if (c == '\\') {
-      ++pos;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      return kBad;  // a raw control character, a cut line among them
-    }
+  for (++pos;;) {
+    const void* found = std::memchr(text.data() + pos, '"', text.size() - pos);
+    if (found == nullptr) return kBad;
+    const std::size_t quote =
+        static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    std::size_t backslashes = 0;
+    while (quote - backslashes > pos && text[quote - backslashes - 1] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return quote + 1;
+    pos = quote + 1;
   }
-  return kBad;
 }
 
 // `pos` at the first byte of a value; answers one past it. Inside `elements` (when given) counts
