@@ -16,26 +16,32 @@ std::optional<TDateTime> Day(const QDate& date) {
 
 PostingHistoryFilter::PostingHistoryFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
 
+// Filtering anew as one change of layout: a typed letter can hide tens of thousands of runs
+// scattered through the list, which as separate removals a view would follow one by one.
+void PostingHistoryFilter::Refilter() {
+  invalidate();
+}
+
 void PostingHistoryFilter::SetCompany(const QString& company) {
   company_ = company;
-  invalidateRowsFilter();
+  Refilter();
 }
 
 void PostingHistoryFilter::SetPrefix(const QString& prefix) {
   prefix_ = prefix;
-  invalidateRowsFilter();
+  Refilter();
 }
 
 void PostingHistoryFilter::SetResult(std::optional<RunResult> result) {
   result_ = result;
-  invalidateRowsFilter();
+  Refilter();
 }
 
 void PostingHistoryFilter::SetDateRange(const QDate& from, const QDate& to) {
   from_ = Day(from);
   to_ = Day(to);
   if (to_) *to_ += 1;
-  invalidateRowsFilter();
+  Refilter();
 }
 
 const HistoryRun& PostingHistoryFilter::RunAt(int row) const {

@@ -32,6 +32,8 @@ class PostingHistoryFilter : public QSortFilterProxyModel {
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
  private:
+  void Refilter();
+
   QString company_;
   QString prefix_;
   std::optional<RunResult> result_;

@@ -30,6 +30,19 @@ std::size_t SkipString(std::string_view text, std::size_t pos) {
   }
 }
 
+// "true", "false", "null", or something shaped like a number (its digits are the parser's to
+// check).
+bool IsNumberOrLiteral(std::string_view word) {
+  if (word == "true" || word == "false" || word == "null") return true;
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if ((c < '0' || c > '9') && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // `pos` at the first byte of a value; answers one past it. Inside `elements` (when given) counts
 // the elements of the array or members of the object starting at `pos`.
 std::size_t SkipValue(std::string_view text, std::size_t pos, int* elements = nullptr) {
@@ -43,7 +56,7 @@ std::size_t SkipValue(std::string_view text, std::size_t pos, int* elements = nu
            text[pos] != ']') {
       ++pos;
     }
-    return pos > start ? pos : kBad;
+    return IsNumberOrLiteral(text.substr(start, pos - start)) ? pos : kBad;
   }
   // Brackets of either kind close in the order they opened.
   char open[64];

@@ -3,9 +3,10 @@
 // rows (most of the line) as bytes until a run is selected.
 //
 // Values are skipped structurally: strings to their closing quote (escapes honoured), objects and
-// arrays to their matching bracket. That catches a cut or unbalanced line, not every malformed
-// value inside a skipped one; parse a value with a full JSON parser before trusting its contents.
-// Pure functions of the text; no allocation besides the answer.
+// arrays to their matching bracket, numbers and literals to the next delimiter (they must be
+// true, false, null or made of a number's characters). That catches a cut or unbalanced line, not
+// every malformed value inside a skipped one; parse a value with a full JSON parser before trusting
+// its contents. Pure functions of the text; no allocation besides the answer.
 #pragma once
 
 #include <cstddef>
