@@ -87,6 +87,8 @@ PostingHistoryDialog::PostingHistoryDialog(UiServices& ui, const QString& direct
   BuildButtons();
   ShowStatus();
   resize(960, 620);
+  // Sized to the first rows the view shows, not to the whole record.
+  runs_view_->resizeColumnsToContents();
   if (filter_->rowCount() > 0) runs_view_->selectRow(0);
   runs_view_->setFocus(Qt::OtherFocusReason);
 }
@@ -153,6 +155,8 @@ void PostingHistoryDialog::BuildViews() {
   runs_view_ = TableView(QStringLiteral("Contabilizaciones"), filter_);
   runs_view_->setSortingEnabled(false);
   runs_view_->horizontalHeader()->setStretchLastSection(true);
+  // The rows in view are not the record's lines; unreadable ones carry their number themselves.
+  runs_view_->verticalHeader()->hide();
   runs_view_->installEventFilter(this);
   detail_ = new QLabel;
   detail_->setObjectName(QStringLiteral("detail"));
@@ -316,8 +320,6 @@ void PostingHistoryDialog::Print() {
   const std::unique_ptr<QTextDocument> report =
       PostingReport(directory_, *run, rows_->Rows(), format_settings_);
   QPrinter printer(QPrinter::HighResolution);
-  // Wide tables of rows read better across the page.
-  printer.setPageOrientation(QPageLayout::Landscape);
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("Imprimir contabilización"));
   if (dialog.exec() == QDialog::Accepted) report->print(&printer);

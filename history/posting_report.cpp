@@ -21,7 +21,7 @@ QTextTableFormat Grid(int headerRows) {
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorder(0.5);
   format.setCellSpacing(0);
-  format.setCellPadding(2);
+  format.setCellPadding(1);
   format.setHeaderRowCount(headerRows);
   return format;
 }
@@ -71,6 +71,8 @@ void RowsTable(QTextCursor& cursor, const RunRows& rows, const FormatSettings& f
     QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
     QTextBlockFormat block;
     block.setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
+    // A number broken after its decimal comma reads as two numbers.
+    block.setNonBreakableLines(true);
     cell.setBlockFormat(block);
     cell.insertText(text, format);
   };
