@@ -291,12 +291,8 @@ QString PostingHistoryDialog::ExportRows(const QString& path) const {
 }
 
 void PostingHistoryDialog::AskExportRuns() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Exportar contabilizaciones"), SuggestedName("contabilizaciones-"),
-      QStringLiteral("CSV (*.csv)"));
-  if (path.isEmpty()) return;
-  const QString failure = ExportRuns(path);
-  if (!failure.isEmpty()) ui_.ShowErrorDialog("No se pudo exportar: " + failure.toStdString());
+  AskAndExport(QStringLiteral("Exportar contabilizaciones"), SuggestedName("contabilizaciones-"),
+               &PostingHistoryDialog::ExportRuns);
 }
 
 void PostingHistoryDialog::AskExportRows() {
@@ -305,12 +301,18 @@ void PostingHistoryDialog::AskExportRows() {
     ui_.ShowInformation("Seleccione una contabilización.");
     return;
   }
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Exportar filas"),
-      SuggestedName(QStringLiteral("%1-%2-").arg(run->company, run->prefix)),
-      QStringLiteral("CSV (*.csv)"));
+  AskAndExport(QStringLiteral("Exportar filas"),
+               SuggestedName(QStringLiteral("%1-%2-").arg(run->company, run->prefix)),
+               &PostingHistoryDialog::ExportRows);
+}
+
+void PostingHistoryDialog::AskAndExport(const QString& title, const QString& suggested,
+                                        QString (PostingHistoryDialog::*write)(const QString&)
+                                            const) {
+  const QString path =
+      QFileDialog::getSaveFileName(this, title, suggested, QStringLiteral("CSV (*.csv)"));
   if (path.isEmpty()) return;
-  const QString failure = ExportRows(path);
+  const QString failure = (this->*write)(path);
   if (!failure.isEmpty()) ui_.ShowErrorDialog("No se pudo exportar: " + failure.toStdString());
 }
 

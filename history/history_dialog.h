@@ -55,6 +55,9 @@ class PostingHistoryDialog : public QDialog {
   void ShowSelectedRun();
   void AskExportRuns();
   void AskExportRows();
+  // Asks for a file named like `suggested` and writes it with `write`; a failure is shown.
+  void AskAndExport(const QString& title, const QString& suggested,
+                    QString (PostingHistoryDialog::*write)(const QString&) const);
   void Print();
 
   UiServices& ui_;
