@@ -171,7 +171,7 @@ RunRows ParseRunRows(QByteArrayView line) {
   }
   const QJsonArray list = rows.toArray();
   result.columns = ColumnsOf(line, list);
-  for (const QJsonValue& row : list) {
+  for (const auto& row : list) {
     const QJsonObject object = row.toObject();
     std::vector<RowValue>& values = result.rows.emplace_back();
     values.reserve(static_cast<std::size_t>(result.columns.size()));
