@@ -75,9 +75,11 @@ TEST(HistoryExport, RunsAndRowsAsCsvUnderTheRegionalSeparators) {
     EXPECT_EQ(Bytes(folder.path() / "runs.csv"), expectedRuns);
     EXPECT_EQ(Bytes(folder.path() / "rows.csv"), c.rows);
   }
-  EXPECT_NE(PostingHistoryDialog(*std::make_unique<RecordingUi>(), "", "", CommaSettings())
-                .ExportRuns(QString::fromStdString((folder.path() / "absent" / "x.csv").string())),
-            "");
+  // A file that cannot be made answers why.
+  RecordingUi ui;
+  const PostingHistoryDialog dialog(ui, "", "", CommaSettings());
+  EXPECT_NE(
+      dialog.ExportRuns(QString::fromStdString((folder.path() / "absent" / "x.csv").string())), "");
 }
 
 // The report of a run printed to a PDF file, as pdftotext reads it back.
