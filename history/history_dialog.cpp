@@ -165,6 +165,10 @@ void PostingHistoryDialog::BuildViews() {
   rows_view_ = TableView(QStringLiteral("Filas de la contabilización"), rows_);
   connect(runs_view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &PostingHistoryDialog::ShowSelectedRun);
+  // Filtering anew is a change of layout, after which the current run may be hidden: the view
+  // does not report that as a change of the current row.
+  connect(filter_, &QAbstractItemModel::layoutChanged, this,
+          &PostingHistoryDialog::ShowSelectedRun);
 
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("status"));
@@ -230,8 +234,10 @@ void PostingHistoryDialog::ShowStatus() {
       text = QStringLiteral("No se pudo leer %1: %2.").arg(history.path, history.problem);
       break;
     case PostingHistory::State::kRead:
-      text = QStringLiteral("%1 contabilizaciones en %2.").arg(runs).arg(history.path);
-      if (unreadable > 0) text += QStringLiteral(" %1 líneas ilegibles.").arg(unreadable);
+      text = runs == 1 ? QStringLiteral("1 contabilización en %1.").arg(history.path)
+                       : QStringLiteral("%1 contabilizaciones en %2.").arg(runs).arg(history.path);
+      if (unreadable == 1) text += QStringLiteral(" 1 línea ilegible.");
+      if (unreadable > 1) text += QStringLiteral(" %1 líneas ilegibles.").arg(unreadable);
       break;
   }
   status_->setText(text);
@@ -246,10 +252,15 @@ const HistoryRun* PostingHistoryDialog::SelectedRun() const {
 
 void PostingHistoryDialog::ShowSelectedRun() {
   const QModelIndex current = runs_view_->currentIndex();
+  const HistoryRun* selected = current.isValid() ? &filter_->RunAt(current.row()) : nullptr;
+  // Each key typed into a filter asks again; the rows are read only when the run changed.
+  if (shown_valid_ && selected == shown_) return;
+  shown_ = selected;
+  shown_valid_ = true;
   RunRows rows;
   QString detail;
-  if (current.isValid()) {
-    const HistoryRun& run = filter_->RunAt(current.row());
+  if (selected != nullptr) {
+    const HistoryRun& run = *selected;
     if (run.result == RunResult::kUnreadable) {
       detail = MessageText(run);
     } else {

@@ -78,4 +78,6 @@ class PostingHistoryDialog : public QDialog {
   QPushButton* export_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* close_ = nullptr;
+  const HistoryRun* shown_ = nullptr;  // the run whose rows show; null: none
+  bool shown_valid_ = false;           // whether shown_ has been set at all
 };

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -126,7 +127,7 @@ TEST(PostingHistoryDialog, EnterOnARunShowsItsRowsAndTotalsAndEscCloses) {
   auto* detail = dialog.findChild<QLabel*>("detail");
   EXPECT_EQ(dialog.findChild<QLabel*>("status")->text().toStdString(),
             "4 contabilizaciones en " + (folder.path() / "CONTABILIZACIONES.jsonl").string() +
-                ". 1 líneas ilegibles.");
+                ". 1 línea ilegible.");
   // The newest, failed run is selected as the window opens; the list has the focus.
   EXPECT_EQ(QApplication::focusWidget(), runs);
   EXPECT_EQ(detail->text().toStdString(),
@@ -146,8 +147,15 @@ TEST(PostingHistoryDialog, EnterOnARunShowsItsRowsAndTotalsAndEscCloses) {
                              "Total|||3000,75|285,1100|",
                          }));
 
-  QTest::keyClick(runs, Qt::Key_Down);
-  QTest::keyClick(runs, Qt::Key_Down);
+  // A run the filters hide takes its rows with it.
+  auto* prefix = dialog.findChild<QLineEdit*>("prefix");
+  QTest::keyClicks(prefix, "DOM");
+  EXPECT_EQ(Rows(*rows), std::vector<std::string>{});
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("print")->isEnabled());
+  prefix->clear();
+
+  runs->setFocus();
+  QTest::keyClick(runs, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(detail->text().toStdString(), "Línea 4: no es JSON válido");
   EXPECT_EQ(Rows(*rows), std::vector<std::string>{});
 
