@@ -139,11 +139,9 @@ TEST(NavigatorLayout, ButtonsShareTheBarAndKeepTheirLeastWidth) {
     }
     const auto wide = std::ranges::count(widths, 21);
     EXPECT_EQ(std::ranges::count(widths, 20) + wide, 7);
-    if (total == 100) EXPECT_EQ(wide, 0);
-    if (total == 145) {
-      EXPECT_EQ(wide, 5);
-      EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), total);
-    }
+    // 145 = 7 x 20 + 5 leftover pixels; 100 is too narrow for seven of 20.
+    EXPECT_EQ(wide, total == 145 ? 5 : 0);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), std::max(total, 140));
   }
 }
 
