@@ -116,6 +116,12 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   const Case cases[] = {
       {"usage error", "--prefijo CAJ1 --formato xml", "", false, 2, "", "formato desconocido: xml",
        0, false},
+      {"empty prefix", "--prefijo CAJ1 --prefijo ''" + october, "", false, 2, "", "--prefijo vacío",
+       0, false},
+      {"prefix twice", "--prefijo CAJ1 --prefijo=CAJ1" + october, "", false, 2, "",
+       "--prefijo repetido: CAJ1", 0, false},
+      {"period backwards", "--prefijo CAJ1 --desde 2026-10-05 --hasta 2026-10-01", "", false, 2, "",
+       "--desde es posterior a --hasta", 0, false},
       {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, 2, "",
        "falta la clave", 0, false},
       {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, 2, "",
