@@ -27,7 +27,7 @@ void ShareWithFolderGroup(int file, const std::string& path) {
   if (::stat(folder.c_str(), &folderStatus) != 0 || ::fstat(file, &fileStatus) != 0) return;
   if ((folderStatus.st_mode & S_ISGID) == 0 || (folderStatus.st_mode & S_IWGRP) == 0) return;
   // Best effort: the entry is appended all the same, only later members would be refused.
-  (void)::fchmod(file, (fileStatus.st_mode & 07777) | S_IRGRP | S_IWGRP);
+  static_cast<void>(::fchmod(file, (fileStatus.st_mode & 07777) | S_IRGRP | S_IWGRP));
 }
 
 // The file at `path` opened for appending, created when absent; -1 with errno set on failure.
