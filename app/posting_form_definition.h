@@ -33,10 +33,17 @@ enum class ControlFont {
   kBanner,  // "MS Sans Serif" 10 pt, navy: a sans face 13 px high
 };
 
-enum class ButtonPicture { kNone, kRun, kCancel };
+enum class ButtonPicture { kNone, kRun, kCancel, kHistory };
 
 // Event handlers of the window that a control can be bound to.
-enum class Handler { kNone, kEnteratab, kCiaExit, kSpeedButton3Click, kSpeedButton2Click };
+enum class Handler {
+  kNone,
+  kEnteratab,
+  kCiaExit,
+  kSpeedButton3Click,
+  kSpeedButton2Click,
+  kSpeedButton4Click,
+};
 
 enum ControlFlag : unsigned {
   kNoFlags = 0,

@@ -42,7 +42,16 @@ QFont FontFor(ControlFont role, double scale) {
 }
 
 QPixmap PictureFor(ButtonPicture picture) {
-  return picture == ButtonPicture::kRun ? RunPicture() : CancelPicture();
+  switch (picture) {
+    case ButtonPicture::kRun:
+      return RunPicture();
+    case ButtonPicture::kHistory:
+      return HistoryPicture();
+    case ButtonPicture::kNone:
+    case ButtonPicture::kCancel:
+      break;
+  }
+  return CancelPicture();
 }
 
 }  // namespace
@@ -138,6 +147,7 @@ QWidget* TPostingForm::CreateControl(const ControlDefinition& d, QWidget* parent
     case ControlKind::kSpeedButton: {
       auto* button = new QToolButton(parent);
       button->setText(text);
+      button->setAccessibleName(text);
       button->setIcon(QIcon(PictureFor(d.picture)));
       button->setIconSize(QSize(Scaled(kButtonPictureWidth), Scaled(kButtonPictureHeight)));
       button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
