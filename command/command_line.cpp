@@ -50,6 +50,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime tod
     } else if (name == "--clave-archivo") {
       o.password_file = *value;
     } else if (name == "--prefijo") {
+      // Neither could be meant: an empty prefix posts nothing ever, and a repeated one nothing
+      // the second time.
+      if (value->empty()) return UsageError("--prefijo vacío");
+      if (std::find(o.prefixes.begin(), o.prefixes.end(), *value) != o.prefixes.end()) {
+        return UsageError("--prefijo repetido: " + *value);
+      }
       o.prefixes.push_back(*value);
     } else if (name == "--servidor") {
       o.server = *value;
@@ -67,5 +73,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime tod
   if (o.company.empty()) return UsageError("falta --compania");
   if (o.user.empty()) return UsageError("falta --usuario");
   if (o.prefixes.empty()) return UsageError("falta --prefijo");
+  // A period that ends before it starts holds no day to post.
+  if (o.start_date > o.end_date) return UsageError("--desde es posterior a --hasta");
   return line;
 }

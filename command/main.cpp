@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/termination_signals.h"
 #include "command/command_line.h"
 #include "command/posting_command.h"
 
@@ -54,6 +55,9 @@ Estado de salida (el primero que corresponda):
      CONTABILIZACIONES.jsonl
   1  algún prefijo no tenía nada que contabilizar
   0  todos los prefijos se contabilizaron
+  143, 130  se detuvo por SIGTERM o SIGINT: la contabilización en curso
+     se cortó sin contabilizar nada y quedó en el registro como
+     interrumpida; no se empezó ningún prefijo más
 
 Ejemplo, las ventas de ayer de dos cajas:
   contabiliza-contado-contabilizar --compania 01 --usuario SYSDBA \
@@ -64,6 +68,7 @@ Ejemplo, las ventas de ayer de dos cajas:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  BlockTerminationSignals();
   // System messages (why a file could not be written) in the user's language.
   std::setlocale(LC_MESSAGES, "");
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc}, Date());

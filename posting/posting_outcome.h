@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,11 @@ struct PostingOutcome {
   std::string error{};  // kFailed: the failure's message
   PostedRows rows{};    // what the procedure returned
 };
+
+// The error of a posting that `failure` ended: that it was interrupted and by which signal, once
+// a termination signal was taken (the statement was ended for it, the failure only says so);
+// else the failure's message. REQUIRES: failure is not null.
+std::string PostingFailure(const std::exception_ptr& failure);
 
 // Keeps an outcome: answers "" when it was kept, otherwise why it could not be.
 using PostingRecorder = std::function<std::string(const PostingOutcome&)>;

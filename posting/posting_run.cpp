@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "data/client/client_dataset.h"
-#include "errors/failure_message.h"
 #include "posting/posting_call.h"
 
 void RunPosting(PostingWindow& window, UiServices& ui, TClientDataSet& postingRows,
@@ -17,7 +16,7 @@ void RunPosting(PostingWindow& window, UiServices& ui, TClientDataSet& postingRo
     outcome.rows = CallPostingProcedure(postingRows, outcome.start_date, outcome.end_date,
                                         outcome.prefix, settings);
   } catch (...) {
-    outcome.error = FailureMessage(std::current_exception());
+    outcome.error = PostingFailure(std::current_exception());
     // The failure itself is what the user is shown; a record that cannot keep it adds nothing.
     RecordOutcome(record, outcome);
     throw;

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,12 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   const Case cases[] = {
       {"usage error", "--prefijo CAJ1 --formato xml", "", false, 2, "", "formato desconocido: xml",
        0, false},
+      {"empty prefix", "--prefijo CAJ1 --prefijo ''" + october, "", false, 2, "", "--prefijo vacío",
+       0, false},
+      {"prefix twice", "--prefijo CAJ1 --prefijo=CAJ1" + october, "", false, 2, "",
+       "--prefijo repetido: CAJ1", 0, false},
+      {"period backwards", "--prefijo CAJ1 --desde 2026-10-05 --hasta 2026-10-01", "", false, 2, "",
+       "--desde es posterior a --hasta", 0, false},
       {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, 2, "",
        "falta la clave", 0, false},
       {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, 2, "",
@@ -276,6 +283,67 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
   EXPECT_EQ(refused.status, 3);
   EXPECT_NE(refused.err.find("prefijo CAJ2: "), std::string::npos) << refused.err;
   EXPECT_EQ(Record().back()["resultado"].toString(), "error");
+}
+
+TEST_F(PostingCommandServerTest, ATerminationSignalEndsThePostingUnderWayAndStartsNoOther) {
+  // 20,000 pending cash invoices of each prefix on one day, the last CAJ1 one held by another
+  // caller, so that the CAJ1 posting is sure to be under way when the signal comes.
+  database_.Execute(
+      "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
+      "INSERT INTO FACTURA VALUES (1000000 + :I, 'CAJ1', 1000000 + :I, '2027-01-05', 'CO', 'x', "
+      "0, NULL); INSERT INTO FACTURA VALUES (2000000 + :I, 'CAJ2', 2000000 + :I, '2027-01-05', "
+      "'CO', 'x', 0, NULL); INSERT INTO FACTURA_DETALLE SELECT FACT_ID, FACT_ID, 1, 1, 100, 0 "
+      "FROM FACTURA WHERE FACT_ID IN (1000000 + :I, 2000000 + :I); I = I + 1; END END^\n"
+      "SET TERM ; ^\n");
+  // Through the server, which may still be rolling back the posting it was told to end.
+  const auto pending = [this](int posted) {
+    const fs::path sql = output_.path() / "pending.sql";
+    std::ofstream(sql) << "SET HEADING OFF;\nSELECT COUNT(*) FROM FACTURA WHERE FACT_FECHA = "
+                          "'2027-01-05' AND FACT_CONTABILIZADA = "
+                       << posted << ";\n";
+    const std::string out = (output_.path() / "pending.out").string();
+    std::system(("isql-fb -q -user SYSDBA -password masterkey -i " + sql.string() + " " +
+                 test_server::Location(database_.Path()) + " >" + out)
+                    .c_str());
+    std::string count = Contents(out);
+    std::erase_if(count, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return count;
+  };
+  const std::string args = "--compania 01 --usuario SYSDBA --clave-archivo " +
+                           password_file_.string() +
+                           " --prefijo CAJ1 --prefijo CAJ2 --desde 2027-01-05 --hasta 2027-01-05";
+  const fs::path base = output_.path() / "run", script = output_.path() / "interrupt.sh";
+  // Job control, so that the program started in the background keeps SIGINT.
+  std::ofstream(script) << "set -m\n"
+                        << "printf \"UPDATE FACTURA SET FACT_CLIENTE = 'y' WHERE FACT_ID = "
+                           "1020000;\\nSHELL sleep 4;\\nROLLBACK;\\n\" | isql-fb -q -user SYSDBA "
+                           "-password masterkey "
+                        << test_server::Location(database_.Path()) << " &\nsleep 1\n"
+                        << PROGRAM << " " << args << " >" << base.string() << ".out 2>"
+                        << base.string() << ".err &\npid=$!\nsleep 1.5\n"
+                        << "start=$(date +%s%3N)\nkill -s $1 $pid\nwait $pid\necho $? >"
+                        << base.string() << ".status\necho $(($(date +%s%3N) - start)) >"
+                        << base.string() << ".ms\nwait\n";
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    const std::size_t lines = Record().size();
+    ASSERT_EQ(std::system(("bash " + script.string() + " " + signal).c_str()), 0);
+    const Ran run = Result("run");
+    EXPECT_EQ(run.status, std::string(signal) == "TERM" ? 143 : 130) << run.err;
+    EXPECT_LT(std::stoi(Contents(base.string() + ".ms")), 2000);
+    EXPECT_EQ(pending(1), "0");
+    const std::string interrupted = std::string("interrumpido por la señal SIG") + signal;
+    ASSERT_EQ(Record().size(), lines + 1);
+    EXPECT_EQ(Record().back()["prefijo"].toString(), "CAJ1");
+    EXPECT_EQ(Record().back()["resultado"].toString(), "error");
+    EXPECT_EQ(Record().back()["error"].toString().toStdString(), interrupted);
+    EXPECT_NE(Contents(install_ / "ERRORES.TXT").find("prefijo CAJ1: " + interrupted),
+              std::string::npos);
+  }
+  const Ran again = Command(args.substr(args.find("--prefijo")));
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(pending(0), "0");
+  EXPECT_EQ(pending(1), "40000");
 }
 
 }  // namespace
