@@ -104,7 +104,7 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
   }
 
   const PostingRecordSource source{
-      .origin = "comando", .user = options.user, .server = *server, .company = options.company};
+      .origin = kCommandOrigin, .user = options.user, .server = *server, .company = options.company};
   bool failed = false, notRecorded = false, nothing = false;
   for (const std::string& prefix : options.prefixes) {
     if (TakenTerminationSignal()) break;
@@ -128,11 +128,9 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
     nothing = nothing || outcome.result == PostingResult::kNothing;
     if (const std::string why = AppendPostingRecord(directory, line); !why.empty()) {
       notRecorded = true;
-      fail("prefijo " + prefix + ": " +
-           (outcome.result == PostingResult::kPosted
-                ? kPostingNotRecorded
-                : "no se pudo escribir CONTABILIZACIONES.jsonl: ") +
-           why);
+      const bool posted = outcome.result == PostingResult::kPosted;
+      fail("prefijo " + prefix + ": " + (posted ? kPostedButNotRecorded : "") +
+           RecordNotWritten(why));
     }
     if (options.format == OutputFormat::kJson) {
       context.out << line;

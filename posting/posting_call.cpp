@@ -25,7 +25,8 @@ PostingOutcome PostPrefix(TClientDataSet& postingRows, TDateTime startDate, TDat
     postingRows.Close();
   } catch (...) {
     outcome.result = PostingResult::kFailed;
-    outcome.error = PostingFailure(std::current_exception());
+    outcome.failure = std::current_exception();
+    outcome.error = PostingFailure(outcome.failure);
     outcome.rows = {};
     try {
       postingRows.Close();

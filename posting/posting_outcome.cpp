@@ -17,3 +17,7 @@ std::string RecordOutcome(const PostingRecorder& record, const PostingOutcome& o
     return FailureMessage(std::current_exception());
   }
 }
+
+std::string RecordNotWritten(const std::string& why) {
+  return std::string("no se pudo escribir ") + kPostingRecordName + ": " + why;
+}

@@ -68,7 +68,7 @@ const char* ResultName(PostingResult result) {
 }  // namespace
 
 std::string PostingRecordPath(std::string_view directory) {
-  return std::string(directory) + "/CONTABILIZACIONES.jsonl";
+  return std::string(directory) + "/" + kPostingRecordName;
 }
 
 std::string PostingRecordLine(const PostingRecordSource& source, const PostingOutcome& outcome) {

@@ -59,7 +59,7 @@ void EnsureHistoryRecord(const std::string& path, std::int64_t lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::mt19937 random(2026);
   const PostingRecordSource source{
-      .origin = "comando", .user = "SYSDBA", .server = "/srv/talvora", .company = "01"};
+      .origin = kCommandOrigin, .user = "SYSDBA", .server = "/srv/talvora", .company = "01"};
   const auto firstNight = std::chrono::system_clock::time_point(std::chrono::seconds(1640995200));
   int entry = 0;
   for (std::int64_t n = 0; n < lines; ++n) {

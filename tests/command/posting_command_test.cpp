@@ -1,6 +1,8 @@
 // The program contabiliza-contado-contabilizar as a scheduled job runs it, on throw-away company
 // databases: embedded, and through the test run's Firebird server. What it posts, prints, records
 // and logs, and its exit status.
+#include "command/posting_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,12 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "base/termination_signals.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/json_lines.h"
 #include "tests/support/suite_settings.h"
@@ -101,34 +105,34 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   };
   const std::string october = " --desde 2026-10-01 --hasta 2026-10-31";
   const Case cases[] = {
-      {"usage error", "--prefijo CAJ1 --formato xml", "", false, 2, "", "formato desconocido: xml",
-       0, false},
-      {"empty prefix", "--prefijo CAJ1 --prefijo ''" + october, "", false, 2, "", "--prefijo vacío",
-       0, false},
-      {"prefix twice", "--prefijo CAJ1 --prefijo=CAJ1" + october, "", false, 2, "",
+      {"usage error", "--prefijo CAJ1 --formato xml", "", false, kStatusUsage, "",
+       "formato desconocido: xml", 0, false},
+      {"empty prefix", "--prefijo CAJ1 --prefijo ''" + october, "", false, kStatusUsage, "",
+       "--prefijo vacío", 0, false},
+      {"prefix twice", "--prefijo CAJ1 --prefijo=CAJ1" + october, "", false, kStatusUsage, "",
        "--prefijo repetido: CAJ1", 0, false},
-      {"period backwards", "--prefijo CAJ1 --desde 2026-10-05 --hasta 2026-10-01", "", false, 2, "",
-       "--desde es posterior a --hasta", 0, false},
-      {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, 2, "",
+      {"period backwards", "--prefijo CAJ1 --desde 2026-10-05 --hasta 2026-10-01", "", false,
+       kStatusUsage, "", "--desde es posterior a --hasta", 0, false},
+      {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, kStatusUsage, "",
        "falta la clave", 0, false},
-      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, 2, "",
+      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, kStatusUsage, "",
        "la entrada de servidor \"nada:/srv\" no está en", 0, false},
-      {"record not written", "--prefijo DOM --desde 2026-10-02 --hasta 2026-10-31", "", true, 4,
-       "Prefijo DOM:\nASIENTO",
+      {"record not written", "--prefijo DOM --desde 2026-10-02 --hasta 2026-10-31", "", true,
+       kStatusNotRecorded, "Prefijo DOM:\nASIENTO",
        "prefijo DOM: Las facturas se contabilizaron, pero no se pudo escribir "
        "CONTABILIZACIONES.jsonl: ",
        0, true},
-      {"one prefix", "--prefijo CAJ1" + october, "", false, 0,
+      {"one prefix", "--prefijo CAJ1" + october, "", false, kStatusPosted,
        "Prefijo CAJ1:\nASIENTO  FECHA       PREFIJO_VENTA  PORC_IVA  FACTOR     VENTAS", "", 1,
        true},
-      {"nothing left", "--prefijo CAJ1" + october, "", false, 1,
+      {"nothing left", "--prefijo CAJ1" + october, "", false, kStatusNothing,
        "Prefijo CAJ1: nada que contabilizar\n", "", 1, false},
-      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", false, 1,
-       "Prefijo CAJ2:\nASIENTO", "", 2, true},
+      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", false,
+       kStatusNothing, "Prefijo CAJ2:\nASIENTO", "", 2, true},
       {"password from the environment", "--prefijo DOM --desde 2026-10-01 --hasta 2026-10-01",
-       "CONTABILIZA_CLAVE=demo", false, 0, "Prefijo DOM:", "", 1, true},
-      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", false, 3, "",
-       "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2, false},
+       "CONTABILIZA_CLAVE=demo", false, kStatusPosted, "Prefijo DOM:", "", 1, true},
+      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", false, kStatusFailed,
+       "", "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2, false},
   };
   const fs::path record = install_ / "CONTABILIZACIONES.jsonl";
   for (const Case& c : cases) {
@@ -219,7 +223,7 @@ TEST_F(PostingCommandTest, YesterdayAndTodayAreTheLocalDays) {
   ASSERT_NE(database_.QueryOne(pending), "0");
 
   const Ran run = Command("--prefijo DOM --desde ayer --hasta hoy --formato json");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, kStatusPosted) << run.err;
   EXPECT_EQ(database_.QueryOne(pending), "0");
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND "
                                "NOT (FACT_PREFIJO = 'DOM' AND FACT_FECHA IN ('" +
@@ -246,7 +250,8 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
   const Ran a = Result("a"), b = Result("b");
   // Which run posts which prefix is a race: each prefix is posted by one run, and the other is
   // told that nothing was left.
-  for (const Ran& run : {a, b}) EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  for (const Ran& run : {a, b})
+    EXPECT_TRUE(run.status == kStatusPosted || run.status == kStatusNothing) << run.err;
   std::map<std::string, int> postings;
   for (const QJsonObject& line : Record()) {
     if (line["resultado"] == "contabilizado") ++postings[line["prefijo"].toString().toStdString()];
@@ -280,7 +285,7 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
   // A password the server refuses: each prefix fails, nothing is posted.
   WritePasswordFile("otra\n", fs::perms(0600));
   const Ran refused = Command("--prefijo CAJ2 --desde 2026-10-01 --hasta 2026-10-31");
-  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.status, kStatusFailed);
   EXPECT_NE(refused.err.find("prefijo CAJ2: "), std::string::npos) << refused.err;
   EXPECT_EQ(Record().back()["resultado"].toString(), "error");
 }
@@ -305,7 +310,7 @@ TEST_F(PostingCommandServerTest, ATerminationSignalEndsThePostingUnderWayAndStar
     std::system(("isql-fb -q -user SYSDBA -password masterkey -i " + sql.string() + " " +
                  test_server::Location(database_.Path()) + " >" + out)
                     .c_str());
-    std::string count = Contents(out);
+    std::string count = FileBytes(out);
     std::erase_if(count, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return count;
   };
@@ -329,19 +334,20 @@ TEST_F(PostingCommandServerTest, ATerminationSignalEndsThePostingUnderWayAndStar
     const std::size_t lines = Record().size();
     ASSERT_EQ(std::system(("bash " + script.string() + " " + signal).c_str()), 0);
     const Ran run = Result("run");
-    EXPECT_EQ(run.status, std::string(signal) == "TERM" ? 143 : 130) << run.err;
-    EXPECT_LT(std::stoi(Contents(base.string() + ".ms")), 2000);
+    EXPECT_EQ(run.status, TerminationStatus(std::string(signal) == "TERM" ? SIGTERM : SIGINT))
+        << run.err;
+    EXPECT_LT(std::stoi(FileBytes(base.string() + ".ms")), 2000);
     EXPECT_EQ(pending(1), "0");
     const std::string interrupted = std::string("interrumpido por la señal SIG") + signal;
     ASSERT_EQ(Record().size(), lines + 1);
     EXPECT_EQ(Record().back()["prefijo"].toString(), "CAJ1");
     EXPECT_EQ(Record().back()["resultado"].toString(), "error");
     EXPECT_EQ(Record().back()["error"].toString().toStdString(), interrupted);
-    EXPECT_NE(Contents(install_ / "ERRORES.TXT").find("prefijo CAJ1: " + interrupted),
+    EXPECT_NE(FileBytes(install_ / "ERRORES.TXT").find("prefijo CAJ1: " + interrupted),
               std::string::npos);
   }
   const Ran again = Command(args.substr(args.find("--prefijo")));
-  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.status, kStatusPosted) << again.err;
   EXPECT_EQ(pending(0), "0");
   EXPECT_EQ(pending(1), "40000");
 }
