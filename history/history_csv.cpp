@@ -31,10 +31,6 @@ void AppendLine(QString& csv, const QStringList& fields, QChar separator) {
   csv += QStringLiteral("\r\n");
 }
 
-QString IsoDateText(TDateTime date) {
-  return QString::fromStdString(IsoDate(date));
-}
-
 }  // namespace
 
 QString RunsCsv(const std::vector<const HistoryRun*>& runs, const FormatSettings& fs) {
@@ -53,11 +49,12 @@ QString RunsCsv(const std::vector<const HistoryRun*>& runs, const FormatSettings
     }
     const QString started = QString::fromStdString(
         FormatDateTime("yyyy-MM-dd HH:mm:ss", run->started, FormatSettings::Default()));
-    AppendLine(csv,
-               {started, run->origin, run->user, run->server, run->company, run->prefix,
-                IsoDateText(run->from), IsoDateText(run->to), ResultText(run->result),
-                QString::number(run->row_count), MessageText(*run)},
-               separator);
+    AppendLine(
+        csv,
+        {started, run->origin, run->user, run->server, run->company, run->prefix,
+         QString::fromStdString(IsoDate(run->from)), QString::fromStdString(IsoDate(run->to)),
+         ResultText(run->result), QString::number(run->row_count), MessageText(*run)},
+        separator);
   }
   return csv;
 }
