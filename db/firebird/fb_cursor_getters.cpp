@@ -7,15 +7,6 @@
 
 using namespace fb_column;
 
-namespace {
-
-template <typename Narrow>
-bool Fits(std::int64_t wide) {
-  return wide >= std::numeric_limits<Narrow>::min() && wide <= std::numeric_limits<Narrow>::max();
-}
-
-}  // namespace
-
 bool FbCursor::IntegerOf(const XSQLVAR& var, std::int64_t& value) {
   switch (SqlKind(var)) {
     case SQL_SHORT:
@@ -63,8 +54,10 @@ SQLResult FbCursor::getShort(std::uint16_t column, std::int16_t& value, bool& is
   std::int64_t wide = 0;
   const SQLResult r = getInt64(column, wide, isNull);
   if (r != kSqlSuccess || isNull) return r;
-  if (!Fits<std::int16_t>(wide))
+  if (wide < std::numeric_limits<std::int16_t>::min() ||
+      wide > std::numeric_limits<std::int16_t>::max()) {
     return Fail(kSqlOutOfRange, "Value out of range for a 16-bit integer");
+  }
   value = static_cast<std::int16_t>(wide);
   return kSqlSuccess;
 }
@@ -82,8 +75,10 @@ SQLResult FbCursor::getLong(std::uint16_t column, std::int32_t& value, bool& isN
   std::int64_t wide = 0;
   r = getInt64(column, wide, isNull);
   if (r != kSqlSuccess || isNull) return r;
-  if (!Fits<std::int32_t>(wide))
+  if (wide < std::numeric_limits<std::int32_t>::min() ||
+      wide > std::numeric_limits<std::int32_t>::max()) {
     return Fail(kSqlOutOfRange, "Value out of range for a 32-bit integer");
+  }
   value = static_cast<std::int32_t>(wide);
   return kSqlSuccess;
 }
