@@ -59,3 +59,21 @@ macro(use_googletest_sources)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endmacro()
+
+# quiet_generated_sources(<dir>): no warnings for the sources Qt's moc writes, in every target of
+# <dir> and below that runs it; that code is not ours to mend.
+function(quiet_generated_sources dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -w)
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    quiet_generated_sources(${child})
+  endforeach()
+endfunction()
