@@ -103,8 +103,10 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
     connectFailure = FailureMessage(std::current_exception());
   }
 
-  const PostingRecordSource source{
-      .origin = kCommandOrigin, .user = options.user, .server = *server, .company = options.company};
+  const PostingRecordSource source{.origin = kCommandOrigin,
+                                   .user = options.user,
+                                   .server = *server,
+                                   .company = options.company};
   bool failed = false, notRecorded = false, nothing = false;
   for (const std::string& prefix : options.prefixes) {
     if (TakenTerminationSignal()) break;

@@ -22,8 +22,8 @@ struct PostingOutcome {
   TDateTime start_date = 0;
   TDateTime end_date = 0;
   PostingResult result = PostingResult::kFailed;
-  std::string error{};  // kFailed: the failure's message
-  PostedRows rows{};    // what the procedure returned
+  std::string error{};           // kFailed: the failure's message
+  PostedRows rows{};             // what the procedure returned
   std::exception_ptr failure{};  // kFailed: what was thrown, for a caller that passes it on
 };
 

@@ -164,9 +164,9 @@ TEST_F(PostingRunTest, APostingTheRecordCannotKeepIsToldAndStands) {
   RecordingPostingForm& form = Connected();
   Period(form, kOctober1, kOctober31, "DOM");
   PressKey(Qt::Key_F2);
-  EXPECT_EQ(
-      ui_.Texts("information"),
-      std::vector<std::string>{kPostedButNotRecorded + RecordNotWritten(std::generic_category().message(EISDIR))});
+  EXPECT_EQ(ui_.Texts("information"),
+            std::vector<std::string>{kPostedButNotRecorded +
+                                     RecordNotWritten(std::generic_category().message(EISDIR))});
   EXPECT_FALSE(form.isVisible());
   form_.reset();
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND "
