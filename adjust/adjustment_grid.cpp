@@ -1,5 +1,6 @@
 #include "adjust/adjustment_grid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
@@ -7,69 +8,59 @@
 #include <vector>
 
 #include "adjust/cell_delegate.h"
+#include "adjust/cell_editor.h"
+#include "adjust/grid_actions.h"
 #include "adjust/grid_headers.h"
 #include "adjust/records_model.h"
 #include "db/dataset/data_source.h"
 #include "errors/default_error_display.h"
 #include "ui/ui_services.h"
 
-AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, QWidget* parent)
+AdjustmentGrid::AdjustmentGrid(std::span<const char* const> fields, UiServices& ui,
+                               const FormatSettings& settings, QWidget* parent)
     : QTableView(parent),
       ui_(ui),
-      model_(new RecordsModel(
-          std::vector<std::string>(AdjustmentGridFields().begin(), AdjustmentGridFields().end()),
-          this)),
-      search_(*this, *model_,
-              {
-                  .move_to_row = [this](int row) { MoveToRow(row); },
-                  .move_to_cell =
-                      [this](int row, int column) {
-                        return RunHandler(ui_, [&] {
-                          MoveToRow(row);
-                          SetColumn(column);
-                        });
-                      },
-                  .changed =
-                      [this] {
-                        model_->SetIndicator(CurrentGlyph());
-                        viewport()->update();
-                      },
-              }) {
-  model_->SetHooks({
-      // Another record may stand in the current row afterwards: the cell is left.
-      .rows_about_to_change = [this] { CloseEditor(); },
-      .rows_changed =
-          [this] {
-            StopSearchUnlessMoving();
-            SyncCurrentIndex();
-          },
-      .active_row_moved = [this] { SyncCurrentIndex(); },
-      .state_changed = [this] { StateChanged(); },
-      .update_data = [this] { WriteEditorText(); },
+      model_(new RecordsModel(std::vector<std::string>(fields.begin(), fields.end()), this)),
+      actions_(new GridActions(ui, *this)),
+      search_(new GridSearch(*this, *model_)) {
+  // Another record may stand in the current row afterwards: the cell is left.
+  connect(model_, &RecordsModel::recordsAboutToChange, this, &AdjustmentGrid::CloseEditor);
+  connect(model_, &RecordsModel::recordsChanged, this, [this] {
+    StopSearchUnlessMoving();
+    SyncCurrentIndex();
   });
+  connect(model_, &RecordsModel::activeRowMoved, this, &AdjustmentGrid::SyncCurrentIndex);
+  connect(model_, &RecordsModel::stateChanged, this, &AdjustmentGrid::StateChanged);
+  connect(model_, &RecordsModel::editedTextWanted, this, [this] {
+    if (QLineEdit* editor = Editor()) commitData(editor);
+  });
+  connect(search_, &GridSearch::changed, this, &AdjustmentGrid::ShowIndicator);
+  connect(search_, &GridSearch::cellFound, this, [this](int row, int column) {
+    RunHandler(ui_, [&] {
+      MoveToRow(row);
+      SetColumn(column);
+    });
+  });
+  connect(actions_->At(GridActions::kSearch), &QAction::triggered, this,
+          [this] { RunHandler(ui_, [this] { Search(); }); });
+  connect(actions_->At(GridActions::kCopyFromAbove), &QAction::triggered, this,
+          [this] { RunHandler(ui_, [this] { CopyFromRowAbove(); }); });
 
   auto* titles = new TitleHeader(this);
-  titles->on_press = [this] { setFocus(Qt::MouseFocusReason); };
+  connect(titles, &TitleHeader::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
   setHorizontalHeader(titles);
   auto* indicator = new IndicatorHeader(this);
-  indicator->on_press = [this](int row) {
+  connect(indicator, &IndicatorHeader::rowPressed, this, [this](int row) {
     setFocus(Qt::MouseFocusReason);
     if (row >= 0) RunHandler(ui_, [&] { MoveToRow(row); });
-  };
+  });
   setVerticalHeader(indicator);
   setModel(model_);
 
-  setItemDelegate(new CellDelegate(
-      *this, settings,
-      {
-          .highlighted = [this](const QModelIndex& index) { return Highlighted(index); },
-          .search_matched =
-              [this](const QModelIndex& index) {
-                const bool current = index.row() == ActiveRow() && index.column() == column_;
-                return search_.Active() && current ? static_cast<int>(search_.Text().size()) : 0;
-              },
-      },
-      this));
+  auto* delegate = new CellDelegate(settings, this);
+  connect(delegate, &CellDelegate::textEdited, this, &AdjustmentGrid::EditorTextEdited);
+  connect(delegate, &CellDelegate::characterRefused, this, [this] { ui_.Beep(); });
+  setItemDelegate(delegate);
 
   setSelectionMode(QAbstractItemView::NoSelection);
   // Typing opens the cell editor; a click on the current cell does too (see the mouse).
@@ -92,12 +83,14 @@ AdjustmentGrid::AdjustmentGrid(UiServices& ui, const FormatSettings& settings, Q
 
 AdjustmentGrid::~AdjustmentGrid() {
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-  model_->SetHooks({});
+  model_->disconnect(this);
   model_->SetDataSource(nullptr);
+  actions_->SetDataSource(nullptr);
 }
 
 void AdjustmentGrid::SetDataSource(TDataSource* source) {
   model_->SetDataSource(source);
+  actions_->SetDataSource(source);
   // The columns of a new source are the grid's to size.
   fitted_widths_ = ColumnWidths();
   FitColumnsToView();
@@ -155,7 +148,7 @@ int AdjustmentGrid::ActiveRow() const {
 Glyph AdjustmentGrid::CurrentGlyph() const {
   const TDataSet* data = Data();
   if (!data || ActiveRow() < 0) return Glyph::kNone;
-  if (search_.Active()) return Glyph::kSearch;
+  if (search_->Active()) return Glyph::kSearch;
   switch (data->State()) {
     case TDataSetState::dsEdit:
       return Glyph::kEdit;
@@ -169,29 +162,26 @@ Glyph AdjustmentGrid::CurrentGlyph() const {
 void AdjustmentGrid::StateChanged() {
   if (!Data()) {
     CloseEditor();
-    search_.Stop();
+    search_->Stop();
   }
+  ShowIndicator();
+}
+
+void AdjustmentGrid::ShowIndicator() {
   model_->SetIndicator(CurrentGlyph());
   viewport()->update();
 }
 
-void AdjustmentGrid::SyncCurrentIndex() {
+void AdjustmentGrid::ShowCurrentCell(int column) {
   const int row = ActiveRow();
-  if (editor_ && editor_row_ != row) CloseEditor();
-  const QModelIndex target = row >= 0 ? model_->index(row, column_) : QModelIndex();
+  const QModelIndex target = row >= 0 ? model_->index(row, column) : QModelIndex();
   if (target != currentIndex()) {
+    CloseEditor();
     StopSearchUnlessMoving();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
   }
   if (target.isValid()) scrollTo(target);
-  model_->SetIndicator(CurrentGlyph());
-  viewport()->update();
-}
-
-bool AdjustmentGrid::Highlighted(const QModelIndex& index) const {
-  if (index.row() != ActiveRow() || index.column() != column_) return false;
-  const QWidget* focus = QApplication::focusWidget();
-  return focus == this || isAncestorOf(focus);
+  ShowIndicator();
 }
 
 // ---- moving the current cell ---------------------------------------------------------------
@@ -212,12 +202,9 @@ void AdjustmentGrid::MoveRowsBy(int distance) {
 }
 
 void AdjustmentGrid::SetColumn(int column) {
-  if (column == column_ || column < 0 || column >= model_->columnCount()) return;
+  if (column == CurrentColumn() || column < 0 || column >= model_->columnCount()) return;
   WriteEditorText();
-  CloseEditor();
-  column_ = column;
-  StopSearchUnlessMoving();
-  SyncCurrentIndex();
+  ShowCurrentCell(column);
 }
 
 int AdjustmentGrid::BottomVisibleRow() const {
@@ -233,59 +220,44 @@ int AdjustmentGrid::BottomVisibleRow() const {
 
 // ---- the cell editor -------------------------------------------------------------------------
 
-bool AdjustmentGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-  if (!QTableView::edit(index, trigger, event)) return false;
-  editor_ = qobject_cast<QLineEdit*>(indexWidget(index));
-  editor_row_ = index.row();
-  return true;
+QLineEdit* AdjustmentGrid::Editor() const {
+  return qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
 }
 
 void AdjustmentGrid::OpenEditor() {
-  const int row = ActiveRow();
-  if (row < 0) return;
-  if (!editor_) {
-    SyncCurrentIndex();
-    edit(model_->index(row, column_), QAbstractItemView::AllEditTriggers, nullptr);
-  }
-  if (auto* editor = qobject_cast<CellEditor*>(editor_.data())) {
+  if (ActiveRow() < 0) return;
+  SyncCurrentIndex();
+  if (!Editor()) edit(currentIndex(), QAbstractItemView::AllEditTriggers, nullptr);
+  if (auto* editor = qobject_cast<CellEditor*>(Editor())) {
     editor->setFocus(Qt::OtherFocusReason);
     editor->SelectWhole();
   }
 }
 
 void AdjustmentGrid::CloseEditor() {
-  if (editor_) closeEditor(editor_, QAbstractItemDelegate::NoHint);
-}
-
-void AdjustmentGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  if (editor == editor_) {
-    editor_ = nullptr;
-    editor_row_ = -1;
-  }
-  QTableView::closeEditor(editor, hint);
+  if (QLineEdit* editor = Editor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void AdjustmentGrid::WriteEditorText() {
-  if (!editor_) return;
-  commitData(editor_);
+  QLineEdit* editor = Editor();
+  if (!editor) return;
+  commitData(editor);
   if (std::exception_ptr failure = model_->TakeWriteFailure()) std::rethrow_exception(failure);
 }
 
 bool AdjustmentGrid::UntouchedNewRow() const {
   const TDataSet* data = Data();
-  const bool typed = editor_ && editor_->isModified();
+  const QLineEdit* editor = Editor();
+  const bool typed = editor && editor->isModified();
   return data->State() == TDataSetState::dsInsert && !data->Modified() && !typed;
 }
 
-bool AdjustmentGrid::TextEdited() {
+void AdjustmentGrid::EditorTextEdited(QLineEdit* editor) {
   TDataSet* data = Data();
-  if (!data) return false;
-  if (!RunHandler(ui_, [data] { data->Edit(); })) return false;
-  return data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert;
-}
-
-void AdjustmentGrid::CharacterRefused() {
-  ui_.Beep();
+  const bool editing =
+      data && RunHandler(ui_, [data] { data->Edit(); }) &&
+      (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
+  if (!editing) editor->undo();
 }
 
 // ---- focus -----------------------------------------------------------------------------------
@@ -337,12 +309,12 @@ void AdjustmentGrid::paintEvent(QPaintEvent* event) {
 
 void AdjustmentGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
-  search_.Stop();
+  search_->Stop();
   FitColumnsToView();
   SyncCurrentIndex();
 }
 
 void AdjustmentGrid::hideEvent(QHideEvent* event) {
-  search_.Stop();
+  search_->Stop();
   QTableView::hideEvent(event);
 }

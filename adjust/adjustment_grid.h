@@ -1,15 +1,16 @@
 // AdjustmentGrid: the data grid DBGridEh2 of the adjustment editor, a table view over a data
-// source (DAjuste) showing the fields of AdjustmentGridFields, one row per visible record.
+// source (DAjuste) showing the fields it is given, one row per visible record.
 //
 // What it promises:
-// - The current row is always the dataset's current record (or the record being inserted);
-//   the grid keeps the current column itself. Every move goes through the dataset, so a move
-//   off a changed row posts it first, and a failed post leaves everything where it was.
+// - The view's current index is the current cell: its row always the dataset's current record
+//   (or the record being inserted). Every move goes through the dataset, so a move off a
+//   changed row posts it first, and a failed post leaves everything where it was.
 // - Keys and mouse act as the editor's users expect (adjustment_grid_input.cpp): arrows, paging,
 //   Tab and Enter through the columns and, at the ends, through the rows (appending a new row
-//   past the last one); Insert, Ctrl+Delete with "Delete record?", Ctrl+', typing into a cell,
-//   the incremental search (Ctrl+F) and the find dialog (Ctrl+F again). Tab never leaves the
-//   grid. F2, F5 and Esc are left to the window.
+//   past the last one), all through moveCursor; typing into a cell; the incremental search.
+//   Tab never leaves the grid. The commands (Insert, Ctrl+Delete with "Delete record?", Ctrl+',
+//   Ctrl+F and the navigator's) are the grid's actions (Actions). F2, F5 and Esc are left to the
+//   window.
 // - Typed text reaches a field only through the field's text conversion, when the cell is left,
 //   the row posted, or the grid loses the focus; a text the field refuses stops what was asked
 //   and is shown by the default error display, the editor keeping the text (and the focus
@@ -24,41 +25,45 @@
 #pragma once
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QTableView>
+#include <span>
 #include <vector>
 
-#include "adjust/cell_editor.h"
 #include "adjust/glyphs.h"
 #include "adjust/grid_search.h"
 #include "base/format_settings.h"
 
+class GridActions;
 class QLineEdit;
 class RecordsModel;
 class TDataSet;
 class TDataSource;
 class UiServices;
 
-class AdjustmentGrid : public QTableView, private CellEditorOwner {
+class AdjustmentGrid : public QTableView {
   Q_OBJECT
 
  public:
-  AdjustmentGrid(UiServices& ui, const FormatSettings& settings, QWidget* parent = nullptr);
+  // Shows `fields` of the source's dataset, in column order.
+  AdjustmentGrid(std::span<const char* const> fields, UiServices& ui,
+                 const FormatSettings& settings, QWidget* parent = nullptr);
   ~AdjustmentGrid() override;
 
   void SetDataSource(TDataSource* source);
   const RecordsModel& Records() const { return *model_; }
+  const GridActions& Actions() const { return *actions_; }
 
-  // The current column, as a column of the model (not its place on screen).
-  int CurrentColumn() const { return column_; }
+  // The current column, as a column of the model (not its place on screen); the first without
+  // a current row.
+  int CurrentColumn() const { return qMax(0, currentIndex().column()); }
   // The current row's indicator; kNone without a current row.
   Glyph CurrentGlyph() const;
   // Null while no cell editor is open.
-  QLineEdit* Editor() const { return editor_; }
-  bool Searching() const { return search_.Active(); }
-  const QString& SearchText() const { return search_.Text(); }
+  QLineEdit* Editor() const;
+  bool Searching() const { return search_->Active(); }
+  const QString& SearchText() const { return search_->Text(); }
   // Null until the find dialog is first needed.
-  FindTextDialog* FindDialog() const { return search_.Dialog(); }
+  FindTextDialog* FindDialog() const { return search_->Dialog(); }
   // Rows the grid shows whole at once (at least one).
   int VisibleRowCount() const { return qMax(1, viewport()->height() / RowHeight()); }
   // Pixels of a row, and of the title row.
@@ -75,27 +80,18 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
-  // CellEditorOwner.
-  void HandOverKey(QKeyEvent& event) override { keyPressEvent(&event); }
-  bool TextEdited() override;
-  void CharacterRefused() override;
-
-  // --- Keys (adjustment_grid_input.cpp); each may throw. ---
-  // The keys that are commands rather than moves or typing.
-  bool CommandKey(QKeyEvent& event);
+  // --- Keys and commands (adjustment_grid_input.cpp); each may throw. ---
   bool SearchKey(QKeyEvent& event);
   void MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers);
   // To the next (or previous) column on screen; past the row's end, on to the next (previous) row.
   void Tab(bool forward);
   void UpAction();
   void DownAction();
-  void DeleteRow();
   void CopyFromRowAbove();
-  void StartSearch();
+  // Starts the incremental search; while it runs, stops it and opens the find dialog.
+  void Search();
   // Ends the incremental search, unless it is the one moving the current cell.
   void StopSearchUnlessMoving();
 
@@ -105,6 +101,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void MoveRowsBy(int distance);
   // Makes the column current (a model column); leaving the cell writes the editor's text first.
   void SetColumn(int column);
+  // Makes the cell of the current record in `column` the view's current index, and shows it.
+  void ShowCurrentCell(int column);
   // Model column at a place on screen, and back.
   int ColumnAt(int visual) const { return horizontalHeader()->logicalIndex(visual); }
   int PlaceOf(int column) const { return horizontalHeader()->visualIndex(column); }
@@ -116,6 +114,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   void CloseEditor();
   // Commits a changed editor text into its field; throws what the conversion raised.
   void WriteEditorText();
+  // The user changed the editor's text: the row goes into edit mode, or the change is undone.
+  void EditorTextEdited(QLineEdit* editor);
   // A new row is being inserted, and neither its fields nor the editor's text were changed.
   bool UntouchedNewRow() const;
   // The grid lost the focus to another control of its window.
@@ -126,9 +126,9 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
   TDataSet* Data() const;
   int ActiveRow() const;
   void StateChanged();
-  // Puts the view's current index on the current cell and scrolls it into view.
-  void SyncCurrentIndex();
-  bool Highlighted(const QModelIndex& index) const;
+  // Puts the view's current index on the current record and scrolls it into view.
+  void SyncCurrentIndex() { ShowCurrentCell(CurrentColumn()); }
+  void ShowIndicator();
 
   // --- Column widths. ---
   // Unless the user has changed a width, gives the columns their default widths, narrowing
@@ -140,10 +140,8 @@ class AdjustmentGrid : public QTableView, private CellEditorOwner {
 
   UiServices& ui_;
   RecordsModel* model_;
-  int column_ = 0;
-  QPointer<QLineEdit> editor_;
-  int editor_row_ = -1;
-  GridSearch search_;
+  GridActions* actions_;
+  GridSearch* search_;
   int wheel_delta_ = 0;
   // The widths the grid last gave the columns; others were set by the user.
   std::vector<int> fitted_widths_;

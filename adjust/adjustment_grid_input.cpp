@@ -1,7 +1,7 @@
-// The keys and the mouse in the adjustment grid; the cell editor hands over the keys it does not
-// keep, and the headers their presses (see the grid's constructor).
-#include <QApplication>
+// The keys, commands and the mouse in the adjustment grid; the cell editor leaves it the keys it
+// does not keep, and the headers their presses (see the grid's constructor).
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "adjust/typed_keys.h"
 #include "db/dataset/dataset.h"
 #include "errors/default_error_display.h"
-#include "ui/ui_services.h"
 
 namespace {
 
@@ -25,56 +24,37 @@ bool IsMovingKey(int key) {
 }  // namespace
 
 void AdjustmentGrid::keyPressEvent(QKeyEvent* event) {
-  // The window has acted on its keys already.
-  if (IsWindowKey(event->key())) return event->ignore();
-  bool handled = false;
-  const bool ran =
-      RunHandler(ui_, [&] { handled = Data() && (SearchKey(*event) || CommandKey(*event)); });
-  // Moving keys go to the view's moveCursor, and typing opens the cell editor through the
-  // view's edit trigger; no other key of the view's own (copying to the clipboard) is offered.
-  const bool typed = !TypedText(*event).isEmpty() && currentIndex().isValid();
-  if (ran && !handled && (IsMovingKey(event->key()) || typed)) QTableView::keyPressEvent(event);
-  // Handled or not, no key goes on to the window.
-  event->accept();
-}
-
-bool AdjustmentGrid::CommandKey(QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
-  const bool ctrl = mods == Qt::ControlModifier;
-  TDataSet* data = Data();
-  switch (event.key()) {
-    // Tab goes on through the rows (which the view's own Tab does not), and Enter acts as Tab.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      Tab(event.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) Tab(mods == Qt::NoModifier);
-      return true;
-    case Qt::Key_Insert:
-      if (mods == Qt::NoModifier && data->CanModify()) data->Insert();
-      return true;
-    case Qt::Key_Delete:
-      if (ctrl) DeleteRow();
-      return ctrl;
-    case Qt::Key_F:
-      if (ctrl) StartSearch();
-      return ctrl;
-    case Qt::Key_Apostrophe:
-      if (ctrl) CopyFromRowAbove();
-      return ctrl;
-    default:
-      // A grid without rows gets one to type into.
-      if (!TypedText(event).isEmpty() && ActiveRow() < 0 && data->CanModify()) data->Insert();
-      return false;
+  const Qt::KeyboardModifiers mods = event->modifiers() & kKeyModifiers;
+  const int key = event->key();
+  bool handled = true;
+  const bool ran = RunHandler(ui_, [&] {
+    TDataSet* data = Data();
+    if (!data || SearchKey(*event)) return;
+    handled = false;
+    // A grid without rows gets one to type into.
+    if (!TypedText(*event).isEmpty() && ActiveRow() < 0 && data->CanModify()) data->Insert();
+  });
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (ran && !handled) {
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+      moveCursor(forward ? MoveNext : MovePrevious, mods);
+    } else if (enter && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      // Enter acts as Tab.
+      moveCursor(mods == Qt::NoModifier ? MoveNext : MovePrevious, mods);
+    } else if (IsMovingKey(key) || (!TypedText(*event).isEmpty() && currentIndex().isValid())) {
+      // Moving keys go to moveCursor, and typing opens the cell editor through the view's edit
+      // trigger; no other key of the view's own (copying to the clipboard) is offered.
+      QTableView::keyPressEvent(event);
+    }
   }
+  // Handled or not, no key goes on to the window, which has acted on its own keys already.
+  event->accept();
 }
 
 QModelIndex AdjustmentGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   RunHandler(ui_, [&] { MoveCurrentCell(action, modifiers); });
-  const int row = ActiveRow();
-  return row >= 0 ? model_->index(row, column_) : QModelIndex();
+  return currentIndex();
 }
 
 void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers modifiers) {
@@ -85,11 +65,12 @@ void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers 
   const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (!ctrl && !plain) return;
   const int columns = model_->columnCount();
+  const int place = PlaceOf(CurrentColumn());
   switch (action) {
     case MoveLeft:
-      return SetColumn(ColumnAt(ctrl ? 0 : qMax(0, PlaceOf(column_) - 1)));
+      return SetColumn(ColumnAt(ctrl ? 0 : qMax(0, place - 1)));
     case MoveRight:
-      return SetColumn(ColumnAt(ctrl ? columns - 1 : qMin(columns - 1, PlaceOf(column_) + 1)));
+      return SetColumn(ColumnAt(ctrl ? columns - 1 : qMin(columns - 1, place + 1)));
     case MoveHome:
       return ctrl ? data->First() : SetColumn(ColumnAt(0));
     case MoveEnd:
@@ -104,14 +85,13 @@ void AdjustmentGrid::MoveCurrentCell(CursorAction action, Qt::KeyboardModifiers 
       return ctrl ? MoveToRow(BottomVisibleRow()) : MoveRowsBy(VisibleRowCount());
     case MoveNext:
     case MovePrevious:
-      // Tab is a command of the grid's own (see CommandKey).
-      return;
+      return Tab(action == MoveNext);
   }
 }
 
 void AdjustmentGrid::Tab(bool forward) {
   const int columns = model_->columnCount();
-  const int place = PlaceOf(column_) + (forward ? 1 : -1);
+  const int place = PlaceOf(CurrentColumn()) + (forward ? 1 : -1);
   if (place >= 0 && place < columns) return SetColumn(ColumnAt(place));
   forward ? DownAction() : UpAction();
   SetColumn(ColumnAt(forward ? 0 : columns - 1));
@@ -136,23 +116,15 @@ void AdjustmentGrid::DownAction() {
   if (data->Eof() && data->CanModify()) data->Append();
 }
 
-void AdjustmentGrid::DeleteRow() {
-  TDataSet* data = Data();
-  if (!data->CanModify() || data->IsEmpty()) return;
-  const QPointer<QWidget> focus = QApplication::focusWidget();
-  if (ui_.Confirm("Delete record?")) data->Delete();
-  (focus ? focus.data() : this)->setFocus(Qt::OtherFocusReason);
-}
-
 void AdjustmentGrid::CopyFromRowAbove() {
   const int row = ActiveRow();
   if (row < 0) return;
   if (row > TopVisibleRow()) {
-    const QString above = model_->Text(row - 1, column_);
-    if (TField* field = model_->Link().Field(column_)) {
+    const QString above = model_->Text(row - 1, CurrentColumn());
+    if (TField* field = model_->Link().Field(CurrentColumn())) {
       Data()->Edit();
       // The value replaces whatever was typed, and shows in the editor.
-      if (editor_) editor_->setModified(false);
+      if (QLineEdit* editor = Editor()) editor->setModified(false);
       field->SetText(above.toStdString());
     }
   }
@@ -162,19 +134,23 @@ void AdjustmentGrid::CopyFromRowAbove() {
 // ---- incremental search ---------------------------------------------------------------------
 
 bool AdjustmentGrid::SearchKey(QKeyEvent& event) {
-  if (!search_.Active()) return false;
+  if (!search_->Active()) return false;
   const bool browsing = Data()->State() == TDataSetState::dsBrowse;
-  return search_.Key(event, ActiveRow(), column_, browsing);
+  return search_->Key(event, ActiveRow(), CurrentColumn(), browsing);
 }
 
-void AdjustmentGrid::StartSearch() {
+void AdjustmentGrid::Search() {
+  if (search_->Active()) {
+    search_->Stop();
+    return search_->OpenDialog(CurrentColumn());
+  }
   WriteEditorText();
   CloseEditor();
-  search_.Start();
+  search_->Start();
 }
 
 void AdjustmentGrid::StopSearchUnlessMoving() {
-  if (!search_.Moving()) search_.Stop();
+  if (!search_->Moving()) search_->Stop();
 }
 
 // ---- the mouse -------------------------------------------------------------------------------
@@ -186,7 +162,7 @@ void AdjustmentGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid()) return;
   RunHandler(ui_, [&] {
-    if (index.row() == ActiveRow() && index.column() == column_) return OpenEditor();
+    if (index == currentIndex()) return OpenEditor();
     MoveToRow(index.row());
     SetColumn(index.column());
   });

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "adjust/adjustment_grid.h"
 #include "adjust/record_navigator.h"
+#include "adjust/scaled_pixels.h"
 
-AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
-                                 const FormatSettings& settings, QWidget* parent)
+AdjustmentPanel::AdjustmentPanel(TDataSource& source, std::span<const char* const> fields,
+                                 UiServices& ui, const FormatSettings& settings, QWidget* parent)
     : QWidget(parent) {
   setObjectName("AdjustmentPanel");
   caption_ = new QLabel("Tarifas", this);
@@ -21,19 +21,16 @@ AdjustmentPanel::AdjustmentPanel(TDataSource& source, UiServices& ui,
   palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
   caption_->setPalette(palette);
 
-  grid_ = new AdjustmentGrid(ui, settings, this);
+  grid_ = new AdjustmentGrid(fields, ui, settings, this);
   grid_->setObjectName("DBGridEh2");
   // A table takes no name from a label: a screen reader announces it by the caption's text.
   grid_->setAccessibleName(caption_->text());
   grid_->SetDataSource(&source);
-  navigator_ = new RecordNavigator(ui, this);
+  navigator_ = new RecordNavigator(grid_->Actions(), this);
   navigator_->setObjectName("DBNavigator1");
-  navigator_->SetDataSource(&source);
 
-  const double scale = logicalDpiY() / 96.0;
-  auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-  caption_->setFixedHeight(px(kCaptionHeight));
-  navigator_->setFixedHeight(px(RecordNavigator::kHeight));
+  caption_->setFixedHeight(ScaledPixels(*this, kCaptionHeight));
+  navigator_->setFixedHeight(ScaledPixels(*this, RecordNavigator::kHeight));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QWidget>
+#include <span>
 
 #include "base/format_settings.h"
 
@@ -22,9 +23,9 @@ class AdjustmentPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // Builds the panel into `parent` (AdvPanel1), showing `source`.
-  AdjustmentPanel(TDataSource& source, UiServices& ui, const FormatSettings& settings,
-                  QWidget* parent);
+  // Builds the panel into `parent` (AdvPanel1), showing `fields` of `source` in the grid.
+  AdjustmentPanel(TDataSource& source, std::span<const char* const> fields, UiServices& ui,
+                  const FormatSettings& settings, QWidget* parent);
 
   AdjustmentGrid* Grid() const { return grid_; }
   RecordNavigator* Navigator() const { return navigator_; }

@@ -3,35 +3,34 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "adjust/adjustment_grid.h"
 #include "adjust/date_cell_editor.h"
 #include "adjust/records_model.h"
 
-CellDelegate::CellDelegate(CellEditorOwner& owner, const FormatSettings& settings, Hooks hooks,
-                           QObject* parent)
-    : QStyledItemDelegate(parent), owner_(owner), settings_(settings), hooks_(std::move(hooks)) {}
+CellDelegate::CellDelegate(const FormatSettings& settings, QObject* parent)
+    : QStyledItemDelegate(parent), settings_(settings) {}
 
 void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  option->state &= ~QStyle::State_HasFocus;
-  if (hooks_.highlighted && hooks_.highlighted(index)) {
-    option->state |= QStyle::State_Selected;
-  } else {
-    option->state &= ~QStyle::State_Selected;
-  }
+  // The view marks its current cell as having the focus while the view has it.
+  const bool highlighted = option->state & QStyle::State_HasFocus;
+  option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
+  if (highlighted) option->state |= QStyle::State_Selected;
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
-  const int matched = hooks_.search_matched ? hooks_.search_matched(index) : 0;
+  const auto* grid = qobject_cast<const AdjustmentGrid*>(option.widget);
+  const bool searched = grid && grid->Searching() && index == grid->currentIndex();
+  const auto matched = searched ? grid->SearchText().size() : 0;
   if (matched <= 0) return;
   // The matched part over what was drawn, where the aligned text lies.
   QStyleOptionViewItem cell = option;
   initStyleOption(&cell, index);
-  const QWidget* widget = option.widget;
-  const QStyle* style = widget ? widget->style() : QApplication::style();
-  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+  const QStyle* style = grid->style();
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, grid)
                          .adjusted(margin, 0, -margin, 0);
   const QFontMetrics metrics(cell.font);
   const QRect whole =
@@ -52,18 +51,14 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   const auto* records = qobject_cast<const RecordsModel*>(index.model());
   if (!records) return nullptr;
   const ColumnTraits& traits = records->Traits(index.column());
-  CellEditor* editor = nullptr;
-  if (traits.date) {
-    editor = new DateCellEditor(owner_, settings_, parent);
-  } else {
-    const TFieldType type = traits.type;
-    const char separator = settings_.DecimalSeparator;
-    editor = new CellEditor(
-        owner_, [type, separator](QChar c) { return AcceptsCharacter(type, c, separator); },
-        parent);
+  CellEditor* editor = traits.date ? new DateCellEditor(settings_, parent) : new CellEditor(parent);
+  if (QValidator* characters = CharactersOf(traits.type, settings_.DecimalSeparator, editor)) {
+    editor->setValidator(characters);
   }
   editor->setAlignment(traits.alignment | Qt::AlignVCenter);
   editor->setFont(option.font);
+  connect(editor, &QLineEdit::textEdited, this, [this, editor] { emit textEdited(editor); });
+  connect(editor, &QLineEdit::inputRejected, this, &CellDelegate::characterRefused);
   return editor;
 }
 

@@ -1,34 +1,25 @@
 // CellDelegate: how the adjustment grid paints its cells and edits them.
 //
-// A cell is painted by the toolkit as its model data says; the cell the hooks call highlighted
-// is painted selected (in the highlight colours), and the part the incremental search has
-// matched is painted over it in black on yellow. The delegate creates each column's cell editor
-// (a date column's with a month calendar, a number column's taking only the characters of a
-// number), fills it from the model's edit text, and commits it through the model's setData, only
-// when the user changed its text. An editor covers its cell exactly; its keys and focus are the
-// grid's business, not the delegate's.
+// A cell is painted by the toolkit as its model data says; the current cell of a grid that has
+// the focus is painted selected (in the highlight colours), and the part the grid's incremental
+// search has matched is painted over it in black on yellow. The delegate creates each column's
+// cell editor (a date column's with a month calendar, a number column's taking only the
+// characters of a number), fills it from the model's edit text, and commits it through the
+// model's setData, only when the user changed its text. An editor covers its cell exactly; its
+// keys and focus are the grid's business, not the delegate's.
 #pragma once
 
 #include <QStyledItemDelegate>
-#include <functional>
 
 #include "base/format_settings.h"
 
-class CellEditorOwner;
+class QLineEdit;
 
 class CellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  struct Hooks {
-    std::function<bool(const QModelIndex&)> highlighted;
-    // Leading characters of the cell's text matched by the incremental search.
-    std::function<int(const QModelIndex&)> search_matched;
-  };
-
-  // The editors report to `owner`, which outlives them.
-  CellDelegate(CellEditorOwner& owner, const FormatSettings& settings, Hooks hooks,
-               QObject* parent = nullptr);
+  CellDelegate(const FormatSettings& settings, QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
@@ -40,6 +31,12 @@ class CellDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
 
+ signals:
+  // The user changed an editor's text; it undoes the change when the row cannot be edited.
+  void textEdited(QLineEdit* editor) const;
+  // An editor refused a typed character.
+  void characterRefused() const;
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   // The editor's keys go to the editor and the grid, never to the delegate's own Tab, Enter and
@@ -47,7 +44,5 @@ class CellDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CellEditorOwner& owner_;
   FormatSettings settings_;
-  Hooks hooks_;
 };

@@ -1,15 +1,10 @@
 #include "adjust/cell_editor.h"
 
+#include <QAction>
 #include <QKeyEvent>
 
-#include "adjust/typed_keys.h"
-
-CellEditor::CellEditor(CellEditorOwner& owner, std::function<bool(QChar)> accepts, QWidget* parent)
-    : QLineEdit(parent), owner_(owner), accepts_(std::move(accepts)) {
+CellEditor::CellEditor(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
-  connect(this, &QLineEdit::textEdited, this, [this] {
-    if (!owner_.TextEdited()) undo();
-  });
 }
 
 void CellEditor::SelectWhole() {
@@ -18,14 +13,22 @@ void CellEditor::SelectWhole() {
 }
 
 bool CellEditor::event(QEvent* event) {
-  // Tab and Shift+Tab belong to the grid, never to the focus chain.
-  if (event->type() != QEvent::KeyPress) return QLineEdit::event(event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-    keyPressEvent(key);
+  // A text box claims Ctrl+Delete and the like before shortcuts act; the grid's actions go first.
+  if (event->type() == QEvent::ShortcutOverride && ActionKey(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
     return true;
   }
   return QLineEdit::event(event);
+}
+
+bool CellEditor::ActionKey(const QKeyEvent& event) const {
+  const QKeySequence pressed(event.keyCombination());
+  for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    for (const QAction* action : w->actions()) {
+      if (action->shortcut() == pressed) return true;
+    }
+  }
+  return false;
 }
 
 bool CellEditor::AtEdge(qsizetype caret) const {
@@ -33,16 +36,13 @@ bool CellEditor::AtEdge(qsizetype caret) const {
   return cursorPosition() == caret;
 }
 
-bool CellEditor::HandsOver(const QKeyEvent& event) const {
-  const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
-  const bool ctrl = mods & Qt::ControlModifier;
+bool CellEditor::GridKey(const QKeyEvent& event) const {
+  const bool ctrl = event.modifiers() & Qt::ControlModifier;
   switch (event.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return true;
@@ -52,29 +52,14 @@ bool CellEditor::HandsOver(const QKeyEvent& event) const {
     case Qt::Key_Right:
     case Qt::Key_End:
       return ctrl || AtEdge(text().size());
-    case Qt::Key_Insert:
-      return mods == Qt::NoModifier;
-    case Qt::Key_Delete:
-      return ctrl;
-    case Qt::Key_F:
-    case Qt::Key_Apostrophe:
-      return mods == Qt::ControlModifier;
     default:
-      return false;
+      // An action's key reaches the editor only while the action is disabled: it does nothing.
+      return ActionKey(event);
   }
 }
 
 void CellEditor::keyPressEvent(QKeyEvent* event) {
-  if (HandsOver(*event)) return owner_.HandOverKey(*event);
-  if (IsWindowKey(event->key())) return event->ignore();
-  const bool typed = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (typed) {
-    for (const QChar c : event->text()) {
-      if (!accepts_(c)) {
-        owner_.CharacterRefused();
-        return event->accept();
-      }
-    }
-  }
+  // An ignored key goes on to the grid.
+  if (GridKey(*event)) return event->ignore();
   QLineEdit::keyPressEvent(event);
 }

@@ -1,11 +1,13 @@
 #include "adjust/date_cell_editor.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "adjust/glyphs.h"
 #include "base/date_time.h"
 
 namespace {
@@ -24,23 +26,17 @@ bool OpensOrClosesCalendar(const QKeyEvent& event) {
 
 }  // namespace
 
-DateCellEditor::DateCellEditor(CellEditorOwner& owner, const FormatSettings& settings,
-                               QWidget* parent)
-    : CellEditor(
-          owner, [](QChar) { return true; }, parent),
-      settings_(settings) {
-  button_ = new QToolButton(this);
-  button_->setArrowType(Qt::DownArrow);
-  button_->setFocusPolicy(Qt::NoFocus);
-  button_->setCursor(Qt::ArrowCursor);
-  connect(button_, &QToolButton::clicked, this, &DateCellEditor::OpenCalendar);
+DateCellEditor::DateCellEditor(const FormatSettings& settings, QWidget* parent)
+    : CellEditor(parent), settings_(settings) {
+  drop_down_ = addAction(QIcon(GlyphPixmap(Glyph::kDropDown)), QLineEdit::TrailingPosition);
+  connect(drop_down_, &QAction::triggered, this, &DateCellEditor::OpenCalendar);
 }
 
-void DateCellEditor::resizeEvent(QResizeEvent* event) {
-  CellEditor::resizeEvent(event);
-  const int width = qMin(height(), 16);
-  button_->setGeometry(this->width() - width, 0, width, height());
-  setTextMargins(0, 0, width, 0);
+QToolButton* DateCellEditor::DropDownButton() const {
+  for (QObject* shown : drop_down_->associatedObjects()) {
+    if (auto* button = qobject_cast<QToolButton*>(shown)) return button;
+  }
+  return nullptr;
 }
 
 void DateCellEditor::keyPressEvent(QKeyEvent* event) {
@@ -85,7 +81,7 @@ bool DateCellEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !popup_ || !popup_->isVisible()) {
     return CellEditor::eventFilter(watched, event);
   }
-  auto* key = static_cast<QKeyEvent*>(event);
+  const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Escape) {
     popup_->hide();
     return true;
@@ -105,14 +101,8 @@ void DateCellEditor::TakeDate() {
   const QString chosen = QString::fromStdString(
       DateToStr(EncodeDate(date.year(), date.month(), date.day()), settings_));
   if (chosen == text()) return;
-  // The same way as typing: the row goes into edit mode first, and may refuse.
-  const QString before = text();
-  const bool typed = isModified();
-  setText(chosen);
-  setModified(true);
-  if (!Owner().TextEdited()) {
-    setText(before);
-    setModified(typed);
-  }
+  // As typing it would: the row goes into edit mode first, and may refuse (undoing it).
+  selectAll();
+  insert(chosen);
   SelectWhole();
 }

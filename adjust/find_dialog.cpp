@@ -5,14 +5,14 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cmath>
 #include <span>
+
+#include "adjust/scaled_pixels.h"
 
 namespace {
 
@@ -50,14 +50,13 @@ FindTextDialog::FindTextDialog(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
   QFont small = font();
-  small.setPixelSize(static_cast<int>(std::lround(10 * logicalDpiY() / 96.0)));
+  small.setPixelSize(ScaledPixels(*this, 10));
   setFont(small);
   Build();
 }
 
 void FindTextDialog::Build() {
-  const double scale = logicalDpiY() / 96.0;
-  auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  auto px = [this](int v) { return ScaledPixels(*this, v); };
   // A widget of a fixed size, `left` and `top` pixels into its cell.
   auto inset = [&](QWidget* widget, int left, int top, int width, int height) {
     widget->setFixedSize(px(width), px(height));
@@ -93,9 +92,11 @@ void FindTextDialog::Build() {
   match_case_ = new QCheckBox("Match &Case", this);
   match_format_ = new QCheckBox("Match F&ormat", this);
   match_format_->setChecked(true);
+  // Enter anywhere in the dialog presses the default button, Find next; Esc rejects.
   find_next_ = new QPushButton("&Find next", this);
   find_next_->setDefault(true);
   close_ = new QPushButton("Close", this);
+  close_->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->setSpacing(px(kButtonGap));
   for (QPushButton* button : {find_next_, close_}) {
@@ -143,12 +144,12 @@ void FindTextDialog::Build() {
     click_modifiers_ = Qt::NoModifier;
     FindNext(reversed);
   });
-  connect(close_, &QPushButton::clicked, this, &QDialog::hide);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
   auto changed = [this] { continue_down_ = false; };
   connect(text_, &QComboBox::editTextChanged, this, changed);
   connect(columns_, &QComboBox::currentIndexChanged, this, changed);
   connect(direction_, &QComboBox::currentIndexChanged, this, changed);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  find_next_->installEventFilter(this);
 }
 
 void FindTextDialog::Open(const QString& text, const QStringList& titles, int current) {
@@ -199,26 +200,18 @@ void FindTextDialog::FindNext(bool reversed) {
     text_->setEditText(text);
   }
   const FindRequest request = Request(reversed);
-  const bool found = on_find && on_find(request);
-  if (found && request.direction == SearchDirection::kAll) continue_down_ = true;
+  last_direction_ = request.direction;
+  emit findRequested(request);
+}
+
+void FindTextDialog::Found() {
+  if (last_direction_ == SearchDirection::kAll) continue_down_ = true;
 }
 
 bool FindTextDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == find_next_ &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+  // Ctrl held during the click reverses the search.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
     click_modifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
-  }
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      FindNext(false);
-      return true;
-    }
-    if (key == Qt::Key_Escape) {
-      hide();
-      return true;
-    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -3,9 +3,10 @@
 // between openings.
 //
 // "Find next", or Enter anywhere in the dialog, adds the text to the drop-down (once) and asks
-// the owner to search with the request the controls make. The direction is the chosen one,
-// except that after a successful search with "All" later searches go "Down" until the text, the
-// direction or the column choice changes; Ctrl held during the click on the button reverses it
+// for a search with the request the controls make (findRequested; the searcher answers Found). The
+// direction is the chosen one, except that after a successful search with "All" later searches go
+// "Down" until the text, the direction or the column choice changes; Ctrl held during the click on
+// the button reverses it
 // ("Up" becomes "Down", "Down" and "All" become "Up"). "Close" or Esc hides the dialog.
 //
 // The row "Find in Tree:" exists but is hidden, and the dialog ends above it: the rows searched
@@ -14,7 +15,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -46,8 +46,8 @@ class FindTextDialog : public QDialog {
   // `current` (a position in `titles`) chosen.
   void Open(const QString& text, const QStringList& titles, int current);
 
-  // Searches as the request says; answers whether a cell was found.
-  std::function<bool(const FindRequest&)> on_find;
+  // The last request found a cell.
+  void Found();
 
   QComboBox* TextBox() const { return text_; }
   QComboBox* ColumnChoice() const { return columns_; }
@@ -62,6 +62,9 @@ class FindTextDialog : public QDialog {
   // Client area at 96 dpi.
   static constexpr int kWidth = 505;
   static constexpr int kHeight = 124;
+
+ signals:
+  void findRequested(const FindRequest& request);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,5 +85,6 @@ class FindTextDialog : public QDialog {
   QWidget* tree_row_;
   // The last search went "All" and found something, and nothing changed since.
   bool continue_down_ = false;
+  SearchDirection last_direction_ = SearchDirection::kAll;
   Qt::KeyboardModifiers click_modifiers_ = Qt::NoModifier;
 };

@@ -53,6 +53,10 @@ QPixmap GlyphPixmap(Glyph glyph) {
       p.drawLine(2, 2, 9, 9);
       p.drawLine(9, 2, 2, 9);
       break;
+    case Glyph::kDropDown:
+      p.setBrush(ink);
+      p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(9, 4), QPointF(5.5, 8)}));
+      break;
     case Glyph::kBrowse:
       p.fillPath(Triangle(1, 5, 2, 9), ink);
       break;

@@ -15,6 +15,8 @@ enum class Glyph {
   kPlus,   // insert
   kMinus,  // delete
   kCross,  // cancel
+  // The date cell's drop-down button.
+  kDropDown,  // a small down-pointing triangle
   // The row indicator's states.
   kBrowse,  // a solid right-pointing triangle
   kEdit,    // an I-beam
@@ -22,5 +24,6 @@ enum class Glyph {
   kSearch,  // a hollow right-pointing triangle on a yellow square
 };
 
-// Navigator glyphs are 11 by 11 pixels, indicator glyphs 6 by 11; kNone gives a null pixmap.
+// Navigator and drop-down glyphs are 11 by 11 pixels, indicator glyphs 6 by 11; kNone gives a null
+// pixmap.
 QPixmap GlyphPixmap(Glyph glyph);

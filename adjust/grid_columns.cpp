@@ -1,27 +1,15 @@
 #include "adjust/grid_columns.h"
 
+#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "db/dataset/field.h"
 
 namespace {
 
-constexpr const char* kFields[] = {"AJCI_FECINI", "AJCI_FECFIN", "AJCI_PORC", "AJCI_FACTOR"};
-
-bool IsWholeNumber(TFieldType type) {
-  return type == TFieldType::ftSmallint || type == TFieldType::ftInteger ||
-         type == TFieldType::ftWord || type == TFieldType::ftLargeint ||
-         type == TFieldType::ftAutoInc;
-}
-
-bool IsDecimal(TFieldType type) {
-  return type == TFieldType::ftFloat || type == TFieldType::ftCurrency ||
-         type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd;
-}
-
+// Edited with a month calendar: the types that hold a calendar date.
 bool IsDate(TFieldType type) {
-  return type == TFieldType::ftDate || type == TFieldType::ftDateTime ||
-         type == TFieldType::ftTimeStamp;
+  return IsDateTimeType(type) && type != TFieldType::ftTime;
 }
 
 // Characters a field of `field`'s type is shown in by default.
@@ -33,16 +21,12 @@ int DisplayWidth(const TField& field) {
   if (type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd) {
     return field.Precision() + 1;
   }
-  if (IsWholeNumber(type)) return 11;
-  if (IsDecimal(type)) return 10;
+  if (IsWholeNumberType(type)) return 11;
+  if (IsDecimalType(type)) return 10;
   return field.Size() > 0 ? field.Size() : 10;
 }
 
 }  // namespace
-
-std::span<const char* const> AdjustmentGridFields() {
-  return kFields;
-}
 
 ColumnTraits TraitsOf(const TField* field, const char* fieldName) {
   ColumnTraits traits;
@@ -53,11 +37,11 @@ ColumnTraits TraitsOf(const TField* field, const char* fieldName) {
   }
   traits.title = QString::fromStdString(field->DisplayLabel());
   traits.type = field->DataType();
-  const bool number = IsWholeNumber(traits.type) || IsDecimal(traits.type);
+  const bool number = IsWholeNumberType(traits.type) || IsDecimalType(traits.type);
   traits.alignment = number ? Qt::AlignRight : Qt::AlignLeft;
   traits.width_chars = DisplayWidth(*field);
   traits.date = IsDate(traits.type);
-  traits.may_narrow = IsDecimal(traits.type);
+  traits.may_narrow = IsDecimalType(traits.type);
   return traits;
 }
 
@@ -94,11 +78,9 @@ std::vector<int> FitColumnWidths(std::span<const ColumnFit> columns, int room) {
   return widths;
 }
 
-bool AcceptsCharacter(TFieldType type, QChar c, char decimalSeparator) {
-  const bool whole = IsWholeNumber(type);
-  if (!whole && !IsDecimal(type)) return true;
-  if (c.unicode() < 0x20) return true;  // control characters are the editor's own keys
-  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
-  if (c == QLatin1Char('+') || c == QLatin1Char('-')) return true;
-  return !whole && c == QLatin1Char(decimalSeparator);
+QValidator* CharactersOf(TFieldType type, char decimalSeparator, QObject* parent) {
+  const bool whole = IsWholeNumberType(type);
+  if (!whole && !IsDecimalType(type)) return nullptr;
+  const QString separator = whole ? QString() : QRegularExpression::escape(QChar(decimalSeparator));
+  return new QRegularExpressionValidator(QRegularExpression("[0-9+\\-" + separator + "]*"), parent);
 }

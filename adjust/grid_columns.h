@@ -10,10 +10,9 @@
 
 #include "db/dataset/field_type.h"
 
+class QObject;
+class QValidator;
 class TField;
-
-// The fields of CAjuste that the grid DBGridEh2 shows, in column order (AJCI_ID has no column).
-std::span<const char* const> AdjustmentGridFields();
 
 struct ColumnTraits {
   QString title;
@@ -45,6 +44,6 @@ struct ColumnFit {
 // total may still exceed `room`.
 std::vector<int> FitColumnWidths(std::span<const ColumnFit> columns, int room);
 
-// Whether the editor of a column of `type` takes the typed character `c`: numbers take digits,
-// "+" and "-", and decimals also the regional decimal separator; everything else takes any.
-bool AcceptsCharacter(TFieldType type, QChar c, char decimalSeparator);
+// The characters the editor of a column of `type` takes: numbers take digits, "+" and "-", and
+// decimals also the regional decimal separator; null for a column that takes any.
+QValidator* CharactersOf(TFieldType type, char decimalSeparator, QObject* parent);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "adjust/scaled_pixels.h"
+
 namespace {
 
 void DrawRaisedCell(QPainter& painter, const QRect& rect, const QPalette& palette) {
@@ -43,7 +45,7 @@ QMouseEvent TitleHeader::AsLeftButton(const QMouseEvent& event) {
 }
 
 void TitleHeader::mousePressEvent(QMouseEvent* event) {
-  if (on_press) on_press();
+  emit pressed();
   right_drag_ = event->button() == Qt::RightButton;
   if (!right_drag_) return QHeaderView::mousePressEvent(event);
   QMouseEvent left = AsLeftButton(*event);
@@ -81,7 +83,7 @@ IndicatorHeader::IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, pa
 
 QSize IndicatorHeader::sizeHint() const {
   QSize size = QHeaderView::sizeHint();
-  size.setWidth(static_cast<int>(kWidth * logicalDpiX() / 96.0 + 0.5));
+  size.setWidth(ScaledPixels(*this, kWidth));
   return size;
 }
 
@@ -97,6 +99,6 @@ void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int log
 
 void IndicatorHeader::mousePressEvent(QMouseEvent* event) {
   const int row = logicalIndexAt(event->position().toPoint());
-  if (on_press) on_press(row);
+  emit rowPressed(row);
   event->accept();
 }

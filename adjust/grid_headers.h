@@ -12,7 +12,6 @@
 #pragma once
 
 #include <QHeaderView>
-#include <functional>
 
 class TitleHeader : public QHeaderView {
   Q_OBJECT
@@ -20,8 +19,9 @@ class TitleHeader : public QHeaderView {
  public:
   explicit TitleHeader(QWidget* parent = nullptr);
 
-  // Called on every press, before the header acts on it.
-  std::function<void()> on_press;
+ signals:
+  // Every press, before the header acts on it.
+  void pressed();
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -43,13 +43,14 @@ class IndicatorHeader : public QHeaderView {
  public:
   explicit IndicatorHeader(QWidget* parent = nullptr);
 
-  // A press on `row`.
-  std::function<void(int row)> on_press;
-
   // Pixels of the indicator column at 96 dpi.
   static constexpr int kWidth = 11;
 
   QSize sizeHint() const override;
+
+ signals:
+  // A press on `row` (-1 below the rows).
+  void rowPressed(int row);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

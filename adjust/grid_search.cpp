@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <utility>
 
 #include "adjust/records_model.h"
 #include "adjust/typed_keys.h"
@@ -28,33 +27,40 @@ bool Matches(const QString& cell, const FindRequest& request) {
 
 }  // namespace
 
-GridSearch::GridSearch(QTableView& grid, const RecordsModel& model, Hooks hooks)
-    : grid_(grid), model_(model), hooks_(std::move(hooks)) {}
+GridSearch::GridSearch(QTableView& grid, const RecordsModel& model)
+    : QObject(&grid), grid_(grid), model_(model) {}
 
 void GridSearch::Start() {
   active_ = true;
   text_.clear();
-  hooks_.changed();
+  emit changed();
 }
 
 void GridSearch::Stop() {
   if (!active_) return;
   active_ = false;
   text_.clear();
-  hooks_.changed();
+  emit changed();
 }
 
-bool GridSearch::SearchFor(const QString& text, int column, int from, int step) {
-  int row = from;
-  while (row >= 0 && row < model_.rowCount() &&
-         !model_.Text(row, column).startsWith(text, Qt::CaseInsensitive)) {
-    row += step;
-  }
-  if (row < 0 || row >= model_.rowCount()) return false;
-  text_ = model_.Text(row, column).left(text.size());
+void GridSearch::MoveTo(int row, int column) {
   const QScopedValueRollback<bool> moving(moving_, true);
-  hooks_.move_to_row(row);
-  hooks_.changed();
+  emit cellFound(row, column);
+}
+
+bool GridSearch::SearchFor(const QString& text, int column, int from, bool up) {
+  int row = from;
+  if (up) {
+    while (row >= 0 && !model_.Text(row, column).startsWith(text, Qt::CaseInsensitive)) --row;
+  } else {
+    const QModelIndexList found =
+        model_.match(model_.index(from, column), Qt::DisplayRole, text, 1, Qt::MatchStartsWith);
+    row = found.isEmpty() ? -1 : found.first().row();
+  }
+  if (row < 0) return false;
+  text_ = model_.Text(row, column).left(text.size());
+  MoveTo(row, column);
+  emit changed();
   return true;
 }
 
@@ -62,15 +68,10 @@ bool GridSearch::Key(const QKeyEvent& event, int row, int column, bool browsing)
   const Qt::KeyboardModifiers mods = event.modifiers() & kKeyModifiers;
   const bool ctrl = mods == Qt::ControlModifier;
   const int key = event.key();
-  if (ctrl && key == Qt::Key_F) {
-    Stop();
-    OpenDialog(column);
-    return true;
-  }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     const bool back = mods == (Qt::ControlModifier | Qt::ShiftModifier);
     if (ctrl || back) {
-      SearchFor(text_, column, back ? row - 1 : row + 1, back ? -1 : 1);
+      SearchFor(text_, column, back ? row - 1 : row + 1, back);
       return true;
     }
     // Enter ends the search and then moves on as usual.
@@ -79,26 +80,26 @@ bool GridSearch::Key(const QKeyEvent& event, int row, int column, bool browsing)
   }
   if ((ctrl && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (browsing) SearchFor(text_ + pasted, column, 0, 1);
+    if (browsing) SearchFor(text_ + pasted, column, 0, false);
     return true;
   }
   if (key == Qt::Key_Backspace && mods == Qt::NoModifier) {
     // A character outside the basic plane takes two code units.
     const bool pair = text_.size() >= 2 && text_.back().isLowSurrogate();
     text_.chop(pair ? 2 : 1);
-    hooks_.changed();
+    emit changed();
     return true;
   }
   const QString typed = TypedText(event);
   if (typed.isEmpty()) return false;
-  if (browsing) SearchFor(text_ + typed, column, 0, 1);
+  if (browsing) SearchFor(text_ + typed, column, 0, false);
   return true;
 }
 
 void GridSearch::OpenDialog(int current) {
   if (!dialog_) {
     dialog_ = new FindTextDialog(&grid_);
-    dialog_->on_find = [this](const FindRequest& request) { return Find(request); };
+    connect(dialog_, &FindTextDialog::findRequested, this, &GridSearch::Find);
   }
   const QHeaderView& places = *grid_.horizontalHeader();
   QStringList titles;
@@ -108,7 +109,7 @@ void GridSearch::OpenDialog(int current) {
   dialog_->Open(QString(), titles, places.visualIndex(current));
 }
 
-bool GridSearch::Find(const FindRequest& request) {
+void GridSearch::Find(const FindRequest& request) {
   const int current = model_.Link().ActiveRow();
   const bool up = request.direction == SearchDirection::kUp;
   const int step = up ? -1 : 1;
@@ -117,8 +118,10 @@ bool GridSearch::Find(const FindRequest& request) {
   for (; row >= 0 && row < model_.rowCount(); row += step) {
     for (int place : request.columns) {
       const int column = grid_.horizontalHeader()->logicalIndex(place);
-      if (Matches(model_.Text(row, column), request)) return hooks_.move_to_cell(row, column);
+      if (!Matches(model_.Text(row, column), request)) continue;
+      MoveTo(row, column);
+      dialog_->Found();
+      return;
     }
   }
-  return false;
 }

@@ -7,7 +7,7 @@
 //   no row begins with is dropped. Typing searches only while the dataset browses.
 // - Backspace shortens the text, one character at a time, without moving.
 // - Ctrl+Enter and Ctrl+Shift+Enter go to the next and the previous row that matches.
-// - Enter ends the search and is left to the grid; Ctrl+F ends it and opens the find dialog.
+// - Enter ends the search and is left to the grid.
 // - Its own moves of the current row do not end it (see Moving); the grid ends it on any other.
 //
 // The find dialog opens over the grid's columns as they stand on screen; its requests search the
@@ -17,8 +17,8 @@
 // Lives on the user-interface thread; the grid and its model must outlive it.
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <functional>
 
 #include "adjust/find_dialog.h"
 
@@ -26,45 +26,44 @@ class QKeyEvent;
 class QTableView;
 class RecordsModel;
 
-class GridSearch {
- public:
-  struct Hooks {
-    // Makes the row current; may throw what the dataset raised.
-    std::function<void(int row)> move_to_row;
-    // Makes the cell (a model column) current; false when it could not.
-    std::function<bool(int row, int column)> move_to_cell;
-    // The search started or stopped, or its text changed: the grid shows it anew.
-    std::function<void()> changed;
-  };
+class GridSearch : public QObject {
+  Q_OBJECT
 
-  GridSearch(QTableView& grid, const RecordsModel& model, Hooks hooks);
+ public:
+  GridSearch(QTableView& grid, const RecordsModel& model);
 
   bool Active() const { return active_; }
   const QString& Text() const { return text_; }
-  // The incremental search itself is moving the current row.
+  // The search itself is making a cell current.
   bool Moving() const { return moving_; }
 
   void Start();
   void Stop();
 
   // A key while the search runs, with the current cell and whether the dataset browses; false
-  // when the grid's own keys should have it. May throw what a move raised.
+  // when the grid's own keys should have it.
   bool Key(const QKeyEvent& event, int row, int column, bool browsing);
 
+  // Opens the find dialog with `current` (a model column) chosen.
+  void OpenDialog(int current);
   // Null until the find dialog is first opened.
   FindTextDialog* Dialog() const { return dialog_; }
 
+ signals:
+  // The search started or stopped, or its text changed.
+  void changed();
+  // Make the cell (a model column) current.
+  void cellFound(int row, int column);
+
  private:
-  // Makes current the first row from `from` (stepping by `step`) whose text in `column` begins
-  // with `text`; false when none does.
-  bool SearchFor(const QString& text, int column, int from, int step);
-  // Opens the dialog with `current` (a model column) chosen.
-  void OpenDialog(int current);
-  bool Find(const FindRequest& request);
+  // Makes current the first row from `from` (downwards, or upwards) whose text in `column`
+  // begins with `text`; false when none does.
+  bool SearchFor(const QString& text, int column, int from, bool up);
+  void MoveTo(int row, int column);
+  void Find(const FindRequest& request);
 
   QTableView& grid_;
   const RecordsModel& model_;
-  Hooks hooks_;
   bool active_ = false;
   QString text_;
   bool moving_ = false;

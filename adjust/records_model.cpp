@@ -9,7 +9,7 @@ RecordsModel::RecordsModel(std::vector<std::string> fieldNames, QObject* parent)
 }
 
 RecordsModel::~RecordsModel() {
-  hooks_ = Hooks{};
+  blockSignals(true);
   TGridDataLink::SetDataSource(nullptr);
 }
 
@@ -91,7 +91,7 @@ bool RecordsModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 void RecordsModel::RowsAboutToChange(int newRowCount) {
-  if (hooks_.rows_about_to_change) hooks_.rows_about_to_change();
+  emit recordsAboutToChange();
   const int old = rowCount();
   pending_ = Pending::kNone;
   if (newRowCount > old) {
@@ -108,7 +108,7 @@ void RecordsModel::RowsChanged() {
   if (pending_ == Pending::kRemove) endRemoveRows();
   pending_ = Pending::kNone;
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-  if (hooks_.rows_changed) hooks_.rows_changed();
+  emit recordsChanged();
 }
 
 void RecordsModel::ActiveRowEdited(TField* field) {
@@ -122,4 +122,9 @@ void RecordsModel::ActiveRowEdited(TField* field) {
     }
   }
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordsModel::UpdateData() {
+  emit editedTextWanted();
+  if (std::exception_ptr failure = TakeWriteFailure()) std::rethrow_exception(failure);
 }

@@ -6,16 +6,15 @@
 //
 // setData writes an edit text into the active row's field with the field's text conversion. A
 // text the field refuses leaves the field as it was: setData answers false and keeps the failure
-// for the caller to report (TakeWriteFailure). The model is its own data link, and hands what the
-// dataset does to the owner's hooks after it has told the views; a written field is told as a
-// change of its one cell, so that an open editor of that cell shows the new value.
+// for the caller to report (TakeWriteFailure). The model is its own data link, and signals what
+// the dataset does after it has told the views; a written field is told as a change of its one
+// cell, so that an open editor of that cell shows the new value.
 //
 // Lives on the user-interface thread.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <exception>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,19 +29,9 @@ class RecordsModel : public QAbstractTableModel, private TGridDataLink {
   Q_OBJECT
 
  public:
-  // What the owner hears, after the views have been told.
-  struct Hooks {
-    std::function<void()> rows_about_to_change;  // rows are about to be read again
-    std::function<void()> rows_changed;          // rows read again
-    std::function<void()> active_row_moved;      // the current record moved
-    std::function<void()> state_changed;         // opened, closed, editing began or ended
-    std::function<void()> update_data;           // write typed text now; may throw
-  };
-
   RecordsModel(std::vector<std::string> fieldNames, QObject* parent = nullptr);
   ~RecordsModel() override;
 
-  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   // Follows `source` (null: none); the columns take their traits from its dataset's fields.
   void SetDataSource(TDataSource* source);
   const TGridDataLink& Link() const { return *this; }
@@ -65,17 +54,25 @@ class RecordsModel : public QAbstractTableModel, private TGridDataLink {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+ signals:
+  // Rows are about to be read again, and have been.
+  void recordsAboutToChange();
+  void recordsChanged();
+  // The current record moved.
+  void activeRowMoved();
+  // Opened, closed, editing began or ended.
+  void stateChanged();
+  // Typed text is to be written now, through setData; a refused text fails what asked for it.
+  void editedTextWanted();
+
  private:
   // TGridDataLink.
   void RowsAboutToChange(int newRowCount) override;
   void RowsChanged() override;
-  void ActiveRowMoved() override { Call(hooks_.active_row_moved); }
+  void ActiveRowMoved() override { emit activeRowMoved(); }
   void ActiveRowEdited(TField* field) override;
-  void StateChanged() override { Call(hooks_.state_changed); }
-  void UpdateData() override { Call(hooks_.update_data); }
-  static void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-  }
+  void StateChanged() override { emit stateChanged(); }
+  void UpdateData() override;
 
   void ReadTraits();
 
@@ -83,7 +80,6 @@ class RecordsModel : public QAbstractTableModel, private TGridDataLink {
   std::vector<ColumnTraits> traits_;
   // How the rows change between the two link hooks.
   enum class Pending { kNone, kInsert, kRemove } pending_ = Pending::kNone;
-  Hooks hooks_;
   std::exception_ptr write_failure_;
   Glyph indicator_ = Glyph::kNone;
 };

@@ -10,7 +10,3 @@ QString TypedText(const QKeyEvent& event) {
   }
   return text;
 }
-
-bool IsWindowKey(int key) {
-  return key == Qt::Key_F2 || key == Qt::Key_F5 || key == Qt::Key_Escape;
-}

@@ -11,8 +11,5 @@ class QKeyEvent;
 constexpr Qt::KeyboardModifiers kKeyModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// F2, F5 and Esc: the window's keys, which the grid and its editor leave to it.
-bool IsWindowKey(int key);
-
 // Text a key types: printable characters, without Ctrl or Alt; empty for any other key.
 QString TypedText(const QKeyEvent& event);

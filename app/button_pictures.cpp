@@ -71,3 +71,19 @@ QPixmap CancelPicture() {
   p.drawLine(QPointF(cx + half, cy - half), QPointF(cx - half, cy + half));
   return picture;
 }
+
+QPixmap HistoryPicture() {
+  QPixmap picture = BlankPicture();
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF page(kButtonPictureWidth / 2.0 - 10, 3, 20, 26);
+  p.setPen(QPen(QColor(90, 90, 90), 1.2));
+  p.setBrush(QColor(255, 255, 250));
+  p.drawRect(page);
+  p.fillRect(QRectF(page.left() + 1, page.top() + 1, page.width() - 2, 5), QColor(30, 80, 200));
+  p.setPen(QPen(QColor(30, 80, 200), 1.2));
+  for (qreal y = page.top() + 10; y < page.bottom() - 2; y += 4) {
+    p.drawLine(QPointF(page.left() + 3, y), QPointF(page.right() - 3, y));
+  }
+  return picture;
+}

@@ -1,4 +1,4 @@
-// The pictures of the window's two command buttons, drawn by the program at 46 by 32 pixels on
+// The pictures of the window's command buttons, drawn by the program at 46 by 32 pixels on
 // a transparent background. The toolkit greys them when the button is disabled.
 #pragma once
 
@@ -11,3 +11,5 @@ inline constexpr int kButtonPictureHeight = 32;
 QPixmap RunPicture();
 // A red cross ("cancel").
 QPixmap CancelPicture();
+// A ruled ledger page with a blue heading ("history").
+QPixmap HistoryPicture();

@@ -108,6 +108,9 @@ QToolButton* TPostingForm::SpeedButton3() const {
 QToolButton* TPostingForm::SpeedButton2() const {
   return static_cast<QToolButton*>(controls_.at("SpeedButton2"));
 }
+QToolButton* TPostingForm::SpeedButton4() const {
+  return static_cast<QToolButton*>(controls_.at("SpeedButton4"));
+}
 BevelPanel* TPostingForm::Panel5() const {
   return static_cast<BevelPanel*>(controls_.at("Panel5"));
 }

@@ -66,6 +66,7 @@ class TPostingForm : public QWidget, public PostingWindow {
   QDateEdit* EFecFin() const;
   QToolButton* SpeedButton3() const;
   QToolButton* SpeedButton2() const;
+  QToolButton* SpeedButton4() const;
   BevelPanel* Panel5() const;
   BevelPanel* AdvPanel1() const;
   // What AdvPanel1 holds: the caption bar, the grid DBGridEh2 and the navigator DBNavigator1.
@@ -105,6 +106,9 @@ class TPostingForm : public QWidget, public PostingWindow {
   // that company's database. A failed connect leaves the banner up, the connection closed with
   // the typed parameters, and dates, focus and the F2 button as they were.
   virtual void CiaExit();
+  // F7 or its button: the history of postings of the installation directory, in a window of its
+  // own over this one, its company filter preset to `Cia`. Needs no connection.
+  virtual void ShowPostingHistory();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -130,6 +134,7 @@ class TPostingForm : public QWidget, public PostingWindow {
   void Enteratab();
   void SpeedButton2Click();
   void SpeedButton3Click();
+  void SpeedButton4Click();
   void FormClose();
 
   // Runs `handler` through the default error display.
@@ -140,8 +145,7 @@ class TPostingForm : public QWidget, public PostingWindow {
 
   UiServices& ui_;
   FormatSettings format_settings_;
-  std::unique_ptr<QStyle> password_style_;  // the password edit's; released by the destructor
-  double scale_ = 1.0;
+  std::unique_ptr<QStyle> password_style_;    // the password edit's; released by the destructor
   std::map<std::string, QWidget*> controls_;  // children of this window, by name
   std::map<const QWidget*, const ControlDefinition*> definitions_;
   std::vector<std::string> server_list_;

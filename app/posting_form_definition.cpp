@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "posting/posting_run.h"
+
 namespace {
 
 using K = ControlKind;
@@ -42,9 +44,10 @@ ControlDefinition{"Label11",      K::kLabel,         "GroupBox2", A::kNone,  136
 ControlDefinition{"Pref",         K::kEdit,          "GroupBox2", A::kNone,  173, 42,  49,  21, "",                          2, kFlat,                  F::kWindow, P::kNone,  H::kNone,      H::kCiaExit, H::kNone},
 ControlDefinition{"Panel1",       K::kPanel,         nullptr,     A::kBottom,  0,  0,   0,  53, "",                          2, kNoFlags,               F::kWindow, P::kNone,  H::kNone,      H::kNone,    H::kNone},
 ControlDefinition{"SpeedButton3", K::kSpeedButton,   "Panel1",    A::kNone,   37,  2,  65,  50, "F2: Ejecutar",             -1, kDisabled,              F::kNarrow, P::kRun,   H::kNone,      H::kNone,    H::kSpeedButton3Click},
+ControlDefinition{"SpeedButton4", K::kSpeedButton,   "Panel1",    A::kNone,  121,  2,  65,  50, "F7: Historial",            -1, kNoFlags,               F::kNarrow, P::kHistory,H::kNone,     H::kNone,    H::kSpeedButton4Click},
 ControlDefinition{"SpeedButton2", K::kSpeedButton,   "Panel1",    A::kNone,  205,  2,  65,  50, "Esc: Cancelar",            -1, kNoFlags,               F::kNarrow, P::kCancel,H::kNone,      H::kNone,    H::kSpeedButton2Click},
 ControlDefinition{"Label7",       K::kLabel,         "Panel1",    A::kNone,  275,  1,  67,  15, "Rev:2023/03/30",           -1, kFixedSize,             F::kNarrow, P::kNone,  H::kNone,      H::kNone,    H::kNone},
-ControlDefinition{"Panel5",       K::kBannerPanel,   nullptr,     A::kNone,    8, 66, 337,  41, "Generando informe. espere un momento...",
+ControlDefinition{"Panel5",       K::kBannerPanel,   nullptr,     A::kNone,    8, 66, 337,  41, kPostingBanner,
                                                                                                                    4, kHidden,                F::kBanner, P::kNone,  H::kNone,      H::kNone,    H::kNone},
 ControlDefinition{"AdvPanel1",    K::kCaptionedPanel,nullptr,     A::kNone,   24, 72, 305, 169, "",                          5, kHidden,                F::kWindow, P::kNone,  H::kNone,      H::kNone,    H::kNone},
 };
@@ -67,6 +70,12 @@ std::span<const ControlDefinition> PostingFormControls() {
 
 std::span<const LabelledControl> PostingFormLabels() {
   return kLabels;
+}
+
+std::span<const char* const> AdjustmentGridColumns() {
+  static constexpr const char* kColumns[] = {"AJCI_FECINI", "AJCI_FECFIN", "AJCI_PORC",
+                                             "AJCI_FACTOR"};
+  return kColumns;
 }
 
 const ControlDefinition& PostingFormControl(const char* name) {

@@ -33,10 +33,17 @@ enum class ControlFont {
   kBanner,  // "MS Sans Serif" 10 pt, navy: a sans face 13 px high
 };
 
-enum class ButtonPicture { kNone, kRun, kCancel };
+enum class ButtonPicture { kNone, kRun, kCancel, kHistory };
 
 // Event handlers of the window that a control can be bound to.
-enum class Handler { kNone, kEnteratab, kCiaExit, kSpeedButton3Click, kSpeedButton2Click };
+enum class Handler {
+  kNone,
+  kEnteratab,
+  kCiaExit,
+  kSpeedButton3Click,
+  kSpeedButton2Click,
+  kSpeedButton4Click,
+};
 
 enum ControlFlag : unsigned {
   kNoFlags = 0,
@@ -80,6 +87,9 @@ struct LabelledControl {
 const FormDefinition& PostingFormDefinition();
 std::span<const ControlDefinition> PostingFormControls();
 std::span<const LabelledControl> PostingFormLabels();
+// The fields of CAjuste the adjustment grid DBGridEh2 shows, in column order (AJCI_ID has no
+// column).
+std::span<const char* const> AdjustmentGridColumns();
 
 // REQUIRES: `name` is a row of PostingFormControls(); returns that row.
 const ControlDefinition& PostingFormControl(const char* name);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -16,6 +17,7 @@
 #include "datamodule/posting_data_module.h"
 #include "errors/default_error_display.h"
 #include "errors/wiring_walk.h"
+#include "history/history_dialog.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void TPostingForm::RunBound(Handler handler) {
       return Run(&TPostingForm::SpeedButton3Click);
     case Handler::kSpeedButton2Click:
       return Run(&TPostingForm::SpeedButton2Click);
+    case Handler::kSpeedButton4Click:
+      return Run(&TPostingForm::SpeedButton4Click);
   }
 }
 
@@ -117,6 +121,8 @@ void TPostingForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (key == Qt::Key_F5) commands_->OpenOrSaveAdjustments();
   if (key == Qt::Key_Escape) SpeedButton2Click();
+  // The history would open over the rows being edited, which F2, F5 and Esc act on.
+  if (key == Qt::Key_F7 && !AdjustmentPanelVisible()) SpeedButton4Click();
 }
 
 void TPostingForm::Enteratab() {
@@ -129,6 +135,20 @@ void TPostingForm::SpeedButton2Click() {
 
 void TPostingForm::SpeedButton3Click() {
   commands_->PostingRun();
+}
+
+void TPostingForm::SpeedButton4Click() {
+  ShowPostingHistory();
+}
+
+void TPostingForm::ShowPostingHistory() {
+  const std::string directory =
+      diraplicacion([this](const std::string& text) { ui_.ShowInformation(text); });
+  const WaitCursor reading(ui_);
+  auto* history = new PostingHistoryDialog(ui_, QString::fromStdString(directory), Cia()->text(),
+                                           format_settings_, this);
+  history->setAttribute(Qt::WA_DeleteOnClose);
+  history->open();
 }
 
 void TPostingForm::FormClose() {

@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "adjust/adjustment_grid.h"
 #include "adjust/adjustment_panel.h"
+#include "adjust/scaled_pixels.h"
 #include "app/bevel_panel.h"
 #include "app/button_pictures.h"
 #include "app/date_picker.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-QFont FontFor(ControlFont role, double scale) {
+QFont FontFor(ControlFont role, const QWidget& screen) {
   QFont font;
   switch (role) {
     case ControlFont::kWindow:
@@ -37,28 +37,36 @@ QFont FontFor(ControlFont role, double scale) {
       break;
   }
   const int pixels = role == ControlFont::kBanner ? 13 : 11;
-  font.setPixelSize(static_cast<int>(std::lround(pixels * scale)));
+  font.setPixelSize(ScaledPixels(screen, pixels));
   return font;
 }
 
 QPixmap PictureFor(ButtonPicture picture) {
-  return picture == ButtonPicture::kRun ? RunPicture() : CancelPicture();
+  switch (picture) {
+    case ButtonPicture::kRun:
+      return RunPicture();
+    case ButtonPicture::kHistory:
+      return HistoryPicture();
+    case ButtonPicture::kNone:
+    case ButtonPicture::kCancel:
+      break;
+  }
+  return CancelPicture();
 }
 
 }  // namespace
 
 int TPostingForm::Scaled(int pixels) const {
-  return static_cast<int>(std::lround(pixels * scale_));
+  return ScaledPixels(*this, pixels);
 }
 
 void TPostingForm::BuildControls() {
-  scale_ = logicalDpiY() / 96.0;
-  setFont(FontFor(ControlFont::kWindow, scale_));
+  setFont(FontFor(ControlFont::kWindow, *this));
   for (const ControlDefinition& definition : PostingFormControls()) {
     QWidget* parent = definition.parent ? controls_.at(definition.parent) : this;
     QWidget* control = CreateControl(definition, parent);
     control->setObjectName(definition.name);
-    control->setFont(FontFor(definition.font, scale_));
+    control->setFont(FontFor(definition.font, *this));
     if (definition.align == ControlAlign::kNone) {
       control->move(Scaled(definition.left), Scaled(definition.top));
       if (definition.width > 0 && definition.height > 0) {
@@ -138,6 +146,7 @@ QWidget* TPostingForm::CreateControl(const ControlDefinition& d, QWidget* parent
     case ControlKind::kSpeedButton: {
       auto* button = new QToolButton(parent);
       button->setText(text);
+      button->setAccessibleName(text);
       button->setIcon(QIcon(PictureFor(d.picture)));
       button->setIconSize(QSize(Scaled(kButtonPictureWidth), Scaled(kButtonPictureHeight)));
       button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -175,7 +184,8 @@ void TPostingForm::BuildFocusOrder() {
 }
 
 void TPostingForm::BuildAdjustmentEditor() {
-  adjustment_panel_ = new AdjustmentPanel(data_->DAjuste(), ui_, format_settings_, AdvPanel1());
+  adjustment_panel_ = new AdjustmentPanel(data_->DAjuste(), AdjustmentGridColumns(), ui_,
+                                          format_settings_, AdvPanel1());
   QWidget::setTabOrder(Pref(), adjustment_panel_->Grid());
 }
 

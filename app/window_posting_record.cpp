@@ -12,7 +12,7 @@
 PostingRecorder WindowPostingRecorder(const TPostingForm& window) {
   return [&window](const PostingOutcome& outcome) -> std::string {
     const PostingRecordSource source{
-        .origin = "ventana",
+        .origin = kWindowOrigin,
         .user = window.Talvora().Params().Value("User_Name"),
         .server = window.Servidor()->currentText().toStdString(),
         .company = window.Cia()->text().toStdString(),

@@ -1,15 +1,10 @@
 #include "command/command_line.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/iso_date.h"
 
 namespace {
-
-bool AllDigits(const std::string& text, std::size_t from, std::size_t count) {
-  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
-                     text.begin() + static_cast<std::ptrdiff_t>(from + count),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
 
 CommandLine UsageError(std::string error) {
   return {.action = CommandLine::Action::kUsageError, .error = std::move(error)};
@@ -20,14 +15,7 @@ CommandLine UsageError(std::string error) {
 std::optional<TDateTime> ParseCommandDate(const std::string& text, TDateTime today) {
   if (text == "hoy") return DateOf(today);
   if (text == "ayer") return DateOf(today) - 1;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !AllDigits(text, 0, 4) ||
-      !AllDigits(text, 5, 2) || !AllDigits(text, 8, 2))
-    return std::nullopt;
-  TDateTime date = 0;
-  if (!TryEncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                     std::stoi(text.substr(8, 2)), date))
-    return std::nullopt;
-  return date;
+  return ParseIsoDate(text);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime today) {
@@ -62,6 +50,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime tod
     } else if (name == "--clave-archivo") {
       o.password_file = *value;
     } else if (name == "--prefijo") {
+      // Neither could be meant: an empty prefix posts nothing ever, and a repeated one nothing
+      // the second time.
+      if (value->empty()) return UsageError("--prefijo vacío");
+      if (std::find(o.prefixes.begin(), o.prefixes.end(), *value) != o.prefixes.end()) {
+        return UsageError("--prefijo repetido: " + *value);
+      }
       o.prefixes.push_back(*value);
     } else if (name == "--servidor") {
       o.server = *value;
@@ -79,5 +73,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime tod
   if (o.company.empty()) return UsageError("falta --compania");
   if (o.user.empty()) return UsageError("falta --usuario");
   if (o.prefixes.empty()) return UsageError("falta --prefijo");
+  // A period that ends before it starts holds no day to post.
+  if (o.start_date > o.end_date) return UsageError("--desde es posterior a --hasta");
   return line;
 }

@@ -31,7 +31,8 @@ struct CommandLine {
 // Reads `args` (without the program name). Options take their value as the next argument or
 // after "=" ("--prefijo CAJ1", "--prefijo=CAJ1"); --help and --version win over everything else.
 // Dates are AAAA-MM-DD, "hoy" (`today`) or "ayer" (the day before `today`); both default to
-// `today`. --compania, --usuario and --prefijo are required.
+// `today`. --compania, --usuario and --prefijo are required; a prefix may be neither empty nor
+// given twice, and --desde may not come after --hasta.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, TDateTime today);
 
 // A date argument: AAAA-MM-DD (a real calendar date), "hoy" or "ayer". Empty when it is none.

@@ -1,11 +1,16 @@
 // contabiliza-contado-contabilizar: posts the cash sales of one or more prefixes without the
 // window, for a scheduled job.
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <utility>
 
+#include "base/termination_signals.h"
 #include "command/command_line.h"
 #include "command/posting_command.h"
+#include "posting/posting_outcome.h"
 
 namespace {
 
@@ -46,16 +51,34 @@ escriben en la salida de errores y en ERRORES.TXT del directorio de
 instalación.
 
 Estado de salida (el primero que corresponda):
-  2  uso incorrecto, archivo de clave ilegible o demasiado abierto, o
-     entrada de servidor desconocida; no se contabilizó nada
-  3  falló la contabilización de algún prefijo (conexión, procedimiento,
-     servidor)
-  4  todo se contabilizó, pero no se pudo escribir alguna línea de
-     CONTABILIZACIONES.jsonl
-  1  algún prefijo no tenía nada que contabilizar
-  0  todos los prefijos se contabilizaron
+)";
 
-Ejemplo, las ventas de ayer de dos cajas:
+// Each status with its declared value, in the order the command checks them.
+std::string StatusHelp() {
+  const std::pair<int, const char*> meanings[] = {
+      {kStatusUsage,
+       "uso incorrecto, archivo de clave ilegible o demasiado abierto, o\n"
+       "     entrada de servidor desconocida; no se contabilizó nada"},
+      {kStatusFailed,
+       "falló la contabilización de algún prefijo (conexión, procedimiento,\n     servidor)"},
+      {kStatusNotRecorded, "todo se contabilizó, pero no se pudo escribir alguna línea de\n     "},
+      {kStatusNothing, "algún prefijo no tenía nada que contabilizar"},
+      {kStatusPosted, "todos los prefijos se contabilizaron"},
+  };
+  std::string help;
+  for (const auto& [status, meaning] : meanings) {
+    help += "  " + std::to_string(status) + "  " + meaning;
+    if (status == kStatusNotRecorded) help += kPostingRecordName;
+    help += "\n";
+  }
+  return help + "  " + std::to_string(TerminationStatus(SIGTERM)) + ", " +
+         std::to_string(TerminationStatus(SIGINT)) +
+         "  se detuvo por SIGTERM o SIGINT: la contabilización en curso\n"
+         "     se cortó sin contabilizar nada y quedó en el registro como\n"
+         "     interrumpida; no se empezó ningún prefijo más\n\n";
+}
+
+constexpr char kHelpExample[] = R"(Ejemplo, las ventas de ayer de dos cajas:
   contabiliza-contado-contabilizar --compania 01 --usuario SYSDBA \
       --clave-archivo /etc/contabiliza-contado/clave \
       --prefijo CAJ1 --prefijo CAJ2 --desde ayer --hasta ayer
@@ -64,12 +87,13 @@ Ejemplo, las ventas de ayer de dos cajas:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  BlockTerminationSignals();
   // System messages (why a file could not be written) in the user's language.
   std::setlocale(LC_MESSAGES, "");
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc}, Date());
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      std::cout << kHelp;
+      std::cout << kHelp << StatusHelp() << kHelpExample;
       return 0;
     case CommandLine::Action::kVersion:
       std::cout << kCommandName << " " << CONTABILIZA_VERSION << "\n";

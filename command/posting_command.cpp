@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/termination_signals.h"
 #include "command/password_file.h"
 #include "command/rows_table.h"
 #include "config/installation_dir.h"
@@ -14,6 +15,7 @@
 #include "data/client/client_dataset.h"
 #include "datamodule/company_connection.h"
 #include "datamodule/posting_data_module.h"
+#include "db/sql/sql_connection.h"
 #include "errors/append_file.h"
 #include "errors/error_log.h"
 #include "errors/failure_message.h"
@@ -89,6 +91,9 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
   }
 
   TPostingDataModule data(kCommandName, settings, nullptr);
+  // A request to stop ends the posting under way, which then fails and is recorded as
+  // interrupted; no further prefix is started.
+  const TerminationWatch watch([&data](int) { data.Talvora().InterruptStatement(); });
   TClientDataSet& postingRows = data.CRepArticulos();
   postingRows.PacketRecords = kWiredPacketRecords;  // as the window's wiring sets it
   std::string connectFailure;
@@ -98,10 +103,13 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
     connectFailure = FailureMessage(std::current_exception());
   }
 
-  const PostingRecordSource source{
-      .origin = "comando", .user = options.user, .server = *server, .company = options.company};
+  const PostingRecordSource source{.origin = kCommandOrigin,
+                                   .user = options.user,
+                                   .server = *server,
+                                   .company = options.company};
   bool failed = false, notRecorded = false, nothing = false;
   for (const std::string& prefix : options.prefixes) {
+    if (TakenTerminationSignal()) break;
     PostingOutcome outcome;
     if (connectFailure.empty()) {
       outcome =
@@ -122,11 +130,9 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
     nothing = nothing || outcome.result == PostingResult::kNothing;
     if (const std::string why = AppendPostingRecord(directory, line); !why.empty()) {
       notRecorded = true;
-      fail("prefijo " + prefix + ": " +
-           (outcome.result == PostingResult::kPosted
-                ? kPostingNotRecorded
-                : "no se pudo escribir CONTABILIZACIONES.jsonl: ") +
-           why);
+      const bool posted = outcome.result == PostingResult::kPosted;
+      fail("prefijo " + prefix + ": " + (posted ? kPostedButNotRecorded : "") +
+           RecordNotWritten(why));
     }
     if (options.format == OutputFormat::kJson) {
       context.out << line;
@@ -137,6 +143,7 @@ int RunPostingCommand(const CommandOptions& options, const CommandContext& conte
     }
     context.out.flush();
   }
+  if (const int signal = TakenTerminationSignal()) return TerminationStatus(signal);
   if (failed) return kStatusFailed;
   if (notRecorded) return kStatusNotRecorded;
   if (nothing) return kStatusNothing;

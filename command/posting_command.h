@@ -4,6 +4,10 @@
 //
 // A failure of one prefix does not stop the next. Failures go to `err` and to the error log
 // ERRORES.TXT, in the log's own line format with the database user.
+//
+// A termination signal stops it: the posting under way is ended with nothing of it committed and
+// recorded as interrupted, and no further prefix is started. REQUIRES:
+// BlockTerminationSignals() was called.
 #pragma once
 
 #include <iosfwd>
@@ -12,7 +16,8 @@
 
 #include "command/command_line.h"
 
-// Exit statuses, the first that applies, in this order.
+// Exit statuses, the first that applies, in this order. Stopped by a termination signal, the
+// command ends with TerminationStatus(signal) instead (143 for SIGTERM, 130 for SIGINT).
 enum CommandStatus : int {
   kStatusUsage = 2,        // a usage error, an unreadable or too open password file, an unknown
                            // server entry: before anything is posted

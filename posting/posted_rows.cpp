@@ -2,14 +2,11 @@
 
 #include "base/bcd.h"
 #include "base/format_settings.h"
+#include "base/iso_date.h"
 #include "db/dataset/dataset.h"
 #include "db/dataset/field.h"
 
 namespace {
-
-std::string IsoDate(TDateTime value) {
-  return FormatDateTime(kIsoDateFormat, value, FormatSettings::Default());
-}
 
 std::string IsoTime(TDateTime value) {
   return FormatDateTime("HH:mm:ss", value, FormatSettings::Default());

@@ -8,9 +8,6 @@
 
 class TDataSet;
 
-// How the record writes a date, in FormatDateTime's notation: "2026-10-01".
-inline constexpr char kIsoDateFormat[] = "yyyy-MM-dd";
-
 struct PostedValue {
   enum class Kind { kNull, kInteger, kFloat, kBoolean, kText };
   Kind kind = Kind::kNull;

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "data/client/client_dataset.h"
-#include "errors/failure_message.h"
 #include "posting/posting_statement.h"
 
 PostedRows CallPostingProcedure(TClientDataSet& postingRows, TDateTime startDate, TDateTime endDate,
@@ -26,7 +25,8 @@ PostingOutcome PostPrefix(TClientDataSet& postingRows, TDateTime startDate, TDat
     postingRows.Close();
   } catch (...) {
     outcome.result = PostingResult::kFailed;
-    outcome.error = FailureMessage(std::current_exception());
+    outcome.failure = std::current_exception();
+    outcome.error = PostingFailure(outcome.failure);
     outcome.rows = {};
     try {
       postingRows.Close();

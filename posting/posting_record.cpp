@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <cstdlib>
 
-#include "base/format_settings.h"
+#include "base/iso_date.h"
 #include "errors/append_file.h"
 
 namespace {
@@ -23,10 +23,6 @@ QString LocalTimeWithOffset(std::chrono::system_clock::time_point at) {
   const int minutes = std::abs(offset) / 60;
   return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
          QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-}
-
-QString IsoDate(TDateTime date) {
-  return Text(FormatDateTime(kIsoDateFormat, date, FormatSettings::Default()));
 }
 
 QJsonValue JsonValue(const PostedValue& value) {
@@ -72,7 +68,7 @@ const char* ResultName(PostingResult result) {
 }  // namespace
 
 std::string PostingRecordPath(std::string_view directory) {
-  return std::string(directory) + "/CONTABILIZACIONES.jsonl";
+  return std::string(directory) + "/" + kPostingRecordName;
 }
 
 std::string PostingRecordLine(const PostingRecordSource& source, const PostingOutcome& outcome) {
@@ -83,8 +79,8 @@ std::string PostingRecordLine(const PostingRecordSource& source, const PostingOu
       {"servidor", Text(source.server)},
       {"compania", Text(source.company)},
       {"prefijo", Text(outcome.prefix)},
-      {"desde", IsoDate(outcome.start_date)},
-      {"hasta", IsoDate(outcome.end_date)},
+      {"desde", Text(IsoDate(outcome.start_date))},
+      {"hasta", Text(IsoDate(outcome.end_date))},
       {"resultado", ResultName(outcome.result)},
       {"filas", JsonRows(outcome.rows)},
   };

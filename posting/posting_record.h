@@ -18,9 +18,13 @@
 
 #include "posting/posting_outcome.h"
 
+// The words of the line's "origen": posted from the window, or by the posting command.
+inline constexpr char kWindowOrigin[] = "ventana";
+inline constexpr char kCommandOrigin[] = "comando";
+
 // Who posted, from where: the line's fields beyond the outcome.
 struct PostingRecordSource {
-  std::string origin;   // "ventana" or "comando"
+  std::string origin;   // kWindowOrigin or kCommandOrigin
   std::string user;     // the database user
   std::string server;   // the server entry as listed
   std::string company;  // the company code

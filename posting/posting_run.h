@@ -20,9 +20,8 @@ class TClientDataSet;
 
 inline constexpr char kPostingBanner[] = "Generando informe. espere un momento...";
 inline constexpr char kNothingPosted[] = "No se pudo contabilizar las facturas.";
-// Followed by the reason.
-inline constexpr char kPostingNotRecorded[] =
-    "Las facturas se contabilizaron, pero no se pudo escribir CONTABILIZACIONES.jsonl: ";
+// Followed by RecordNotWritten(the reason).
+inline constexpr char kPostedButNotRecorded[] = "Las facturas se contabilizaron, pero ";
 
 // Runs once over `postingRows` (the cached dataset on the posting query, CRepArticulos), with
 // the dates and prefix of `window` written under `settings`; hands the outcome to `record`.

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy clang-format ccache
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
-  xvfb xauth xdotool fonts-liberation fonts-dejavu-core locales
+  xvfb xauth xdotool fonts-liberation fonts-dejavu-core locales poppler-utils
   dpkg-dev desktop-file-utils appstream
   lintian devscripts man-db systemd
 )

@@ -9,14 +9,11 @@
 // alternate. The peak resident memory is measured in a process of its own (the program runs
 // itself with --open-once), so that the bare loop and earlier rounds do not count. The line
 // before the last gives the processor-time ratio; the last is "ratio R peak_mib M".
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,39 +23,12 @@
 #include "bench/cached_open/cached_open.h"
 #include "bench/common/bench_database.h"
 #include "bench/common/bench_target.h"
+#include "bench/common/peak_memory.h"
 #include "bench/common/rounds.h"
 
 namespace {
 
 constexpr int kDayIndex = 42;
-
-// VmHWM of this process in KiB.
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-
-// Runs this program again with --open-once and reads the peak it reports.
-double MeasurePeakMib(const std::string& location) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return -1;
-  self[n] = 0;
-  const std::string command = std::string("'") + self + "' --open-once '" + location + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long kib = -1;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    if (std::strncmp(line, "peak_kib ", 9) == 0) kib = std::strtol(line + 9, nullptr, 10);
-  }
-  if (pclose(pipe) != 0) return -1;
-  return kib < 0 ? -1 : kib / 1024.0;
-}
 
 }  // namespace
 

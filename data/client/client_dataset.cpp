@@ -12,30 +12,11 @@
 namespace {
 
 LocateTerm::Kind LocateKindOf(TFieldType type) {
-  switch (type) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftWideString:
-      return LocateTerm::Kind::kText;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftBoolean:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc:
-      return LocateTerm::Kind::kNumber;
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp:
-      return LocateTerm::Kind::kDate;
-    default:
-      return LocateTerm::Kind::kUnsupported;
-  }
+  if (IsTextType(type)) return LocateTerm::Kind::kText;
+  const bool number = IsWholeNumberType(type) || IsDecimalType(type);
+  if (number || type == TFieldType::ftBoolean) return LocateTerm::Kind::kNumber;
+  if (IsDateTimeType(type)) return LocateTerm::Kind::kDate;
+  return LocateTerm::Kind::kUnsupported;
 }
 
 // A located value as the regional settings write it for a field of `type`.

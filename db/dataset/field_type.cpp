@@ -74,3 +74,24 @@ std::uint32_t NativeFixedSize(TFieldType type) {
       return 0;
   }
 }
+
+bool IsTextType(TFieldType type) {
+  return type == TFieldType::ftString || type == TFieldType::ftFixedChar ||
+         type == TFieldType::ftWideString;
+}
+
+bool IsWholeNumberType(TFieldType type) {
+  return type == TFieldType::ftSmallint || type == TFieldType::ftInteger ||
+         type == TFieldType::ftWord || type == TFieldType::ftLargeint ||
+         type == TFieldType::ftAutoInc;
+}
+
+bool IsDecimalType(TFieldType type) {
+  return type == TFieldType::ftFloat || type == TFieldType::ftCurrency ||
+         type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd;
+}
+
+bool IsDateTimeType(TFieldType type) {
+  return type == TFieldType::ftDate || type == TFieldType::ftTime ||
+         type == TFieldType::ftDateTime || type == TFieldType::ftTimeStamp;
+}

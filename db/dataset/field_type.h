@@ -33,6 +33,14 @@ enum class TFieldType : std::uint8_t {
 // The type's name as messages show it: "String", "Integer", "Date", "BCD", "FMTBcd", ...
 const char* FieldTypeName(TFieldType type);
 
+// The families of types: text (string, fixed char, wide string), whole numbers (smallint,
+// integer, word, largeint, autoinc), decimal numbers (float, currency, BCD, FMTBcd), and dates
+// and times (date, time, datetime, timestamp).
+bool IsTextType(TFieldType type);
+bool IsWholeNumberType(TFieldType type);
+bool IsDecimalType(TFieldType type);
+bool IsDateTimeType(TFieldType type);
+
 enum class TFieldKind : std::uint8_t { fkData, fkCalculated, fkLookup, fkInternalCalc };
 
 // Provider flags of a field: a set of bits.

@@ -11,7 +11,8 @@
 // failure the server reported keeps the server's text, its lines joined by "\n";
 // a failed operation never leaves a partly written output the caller must release.
 //
-// Objects are not thread-safe; one thread uses one tree at a time.
+// Objects are not thread-safe; one thread uses one tree at a time. The one exception is
+// ISQLConnection::cancel, which another thread may call while the tree is in use.
 #pragma once
 
 #include <cstdint>
@@ -174,6 +175,16 @@ struct SQLColumnBuffer {
   bool isNull = true;        // out
 };
 
+// How ISQLConnection::cancel ends a statement.
+enum class CancelKind : std::uint16_t {
+  // The server stops it and undoes what it did, then the call fails with the server's text: as
+  // long as the undoing takes. The connection stays usable.
+  kStatement,
+  // The link to the server is dropped at once: the call fails as over a lost link (kSqlLinkLost),
+  // and the server rolls back what was under way when it sees the link gone.
+  kLink,
+};
+
 class ISQLCursor;
 class ISQLCommand;
 class ISQLMetaData;
@@ -264,6 +275,14 @@ class ISQLConnection : public ISQLObject {
   virtual SQLResult beginTransaction(const TTransactionDesc& desc) = 0;
   virtual SQLResult commit(const TTransactionDesc& desc) = 0;
   virtual SQLResult rollback(const TTransactionDesc& desc) = 0;
+  // Ends the statement under way on the connection, so that the call running it (in the thread
+  // that uses the connection) fails and nothing the statement did is committed. Any thread may
+  // call it at any time; harmless when nothing runs. Keeps no error message (the messages belong
+  // to the thread that uses the connection). A driver that cannot answers kSqlNotSupported.
+  virtual SQLResult cancel(CancelKind kind) {
+    static_cast<void>(kind);
+    return kSqlNotSupported;
+  }
 };
 
 class ISQLDriver : public ISQLObject {

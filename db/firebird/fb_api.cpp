@@ -43,6 +43,7 @@ std::shared_ptr<const FbApi> FbApi::Load(std::string_view vendorLib, std::string
   Resolve(lib, "isc_close_blob", api->close_blob, missing);
   Resolve(lib, "isc_vax_integer", api->vax_integer, missing);
   Resolve(lib, "fb_interpret", api->interpret, missing);
+  Resolve(lib, "fb_cancel_operation", api->cancel_operation, missing);
   if (!missing.empty()) {
     error = lib.Path() + ": missing " + missing;
     return nullptr;

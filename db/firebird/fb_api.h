@@ -35,6 +35,7 @@ struct FbApi {
   decltype(&isc_close_blob) close_blob = nullptr;
   decltype(&isc_vax_integer) vax_integer = nullptr;
   decltype(&fb_interpret) interpret = nullptr;
+  decltype(&fb_cancel_operation) cancel_operation = nullptr;
 
   // Loads `vendorLib` (through the alias table) and resolves every call. Returns null with a reason
   // in `error` when the library is missing or lacks a call.

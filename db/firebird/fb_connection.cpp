@@ -165,11 +165,17 @@ SQLResult FbConnection::connect(std::string_view location, std::string_view user
     return Fail(kSqlConnectFailed, session_->api->StatusText(status));
   }
   session_->precisions.clear();
+  const std::lock_guard<std::mutex> lock(cancel_mutex_);
+  cancelable_ = session_->db;
   return kSqlSuccess;
 }
 
 SQLResult FbConnection::disconnect() {
   if (!session_->db) return kSqlSuccess;
+  {
+    const std::lock_guard<std::mutex> lock(cancel_mutex_);
+    cancelable_ = 0;
+  }
   const FbApi& api = *session_->api;
   session_->DropPrepared();
   for (FbStatement* statement : session_->statements) statement->Drop();
@@ -245,5 +251,15 @@ SQLResult FbConnection::rollback(const TTransactionDesc&) {
   if (session_->api->rollback_transaction(status, &session_->transaction)) {
     return FailFromServer(*session_, status);
   }
+  return kSqlSuccess;
+}
+
+SQLResult FbConnection::cancel(CancelKind kind) {
+  const std::lock_guard<std::mutex> lock(cancel_mutex_);
+  if (!cancelable_) return kSqlSuccess;
+  ISC_STATUS status[ISC_STATUS_LENGTH];
+  isc_db_handle db = cancelable_;
+  const ISC_USHORT how = kind == CancelKind::kLink ? fb_cancel_abort : fb_cancel_raise;
+  if (session_->api->cancel_operation(status, &db, how)) return kSqlServerError;
   return kSqlSuccess;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "db/firebird/fb_object.h"
@@ -28,6 +29,7 @@ class FbConnection : public FbObject<ISQLConnection> {
   SQLResult beginTransaction(const TTransactionDesc& desc) override;
   SQLResult commit(const TTransactionDesc& desc) override;
   SQLResult rollback(const TTransactionDesc& desc) override;
+  SQLResult cancel(CancelKind kind) override;
 
  private:
   // The location the client library is given: a host name set as an option is put in front of a
@@ -43,4 +45,8 @@ class FbConnection : public FbObject<ISQLConnection> {
   std::int32_t blobSize_ = -1;
   // A transaction kept open by commit retaining, taken up again by the next begin.
   isc_tr_handle retained_ = 0;
+  // The attachment as cancel() reaches it from another thread: set once attached, cleared before
+  // detaching, under the mutex, so a cancel never meets a handle being made or gone.
+  std::mutex cancel_mutex_;
+  isc_db_handle cancelable_ = 0;
 };

@@ -125,6 +125,9 @@ class FbCursor : public FbObject<ISQLCursor> {
   static bool IntegerOf(const XSQLVAR& var, std::int64_t& value);
   // The decimal value of a scaled integer column, as getBcd answers it.
   static TBcd BcdOf(const XSQLVAR& var, const ColumnShape& shape, std::int64_t integer);
+  // The day number (or, with `time`, the milliseconds of the day) of a DATE (TIME) or TIMESTAMP
+  // column, for getDate and getTime.
+  SQLResult DateOrTime(std::uint16_t column, std::int32_t& value, bool& isNull, bool time);
   SQLResult ReadBlob(std::uint16_t column, const XSQLVAR& var);
   // The rows ran out (`fetched` 100) or the fetch failed: the statement is finished either way.
   // Kept apart from next(), whose every call but the last reads a row.

@@ -1,6 +1,7 @@
 #include "db/sql/sql_connection.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "base/exceptions.h"
 #include "base/text.h"
@@ -178,7 +179,10 @@ void TSQLConnection::Open() {
   in_transaction_ = false;
   link_lost_ = false;
   driver_ = std::move(driver);
-  connection_ = std::move(connection);
+  {
+    const std::lock_guard<std::mutex> lock(cancel_mutex_);
+    connection_ = std::move(connection);
+  }
   meta_data_ = std::move(metaData);
 }
 
@@ -192,15 +196,31 @@ void TSQLConnection::Close() {
 void TSQLConnection::Disconnect() {
   if (!connection_) return;
   meta_data_.reset();
-  if (second_connection_) {
-    second_connection_->disconnect();
-    second_connection_.reset();
+  std::unique_ptr<ISQLConnection> first, second;
+  {
+    const std::lock_guard<std::mutex> lock(cancel_mutex_);
+    first = std::move(connection_);
+    second = std::move(second_connection_);
   }
-  connection_->disconnect();
-  connection_.reset();
+  if (second) second->disconnect();
+  second.reset();
+  first->disconnect();
+  first.reset();
   driver_.reset();
   in_transaction_ = false;
   link_lost_ = false;
+}
+
+void TSQLConnection::InterruptStatement(std::chrono::milliseconds patience) noexcept {
+  const auto cancel = [this](CancelKind kind) {
+    const std::lock_guard<std::mutex> lock(cancel_mutex_);
+    // A connection with nothing running, or a driver that cannot cancel, has nothing to end.
+    if (connection_) connection_->cancel(kind);
+    if (second_connection_) second_connection_->cancel(kind);
+  };
+  cancel(CancelKind::kStatement);
+  std::this_thread::sleep_for(patience);
+  cancel(CancelKind::kLink);
 }
 
 TTransactionDesc TSQLConnection::TransactionDesc() const {
@@ -314,7 +334,11 @@ std::unique_ptr<ISQLCommand> TSQLConnection::NewCommand() {
   Open();
   ISQLConnection* source = connection_.get();
   if (max_statements_ > 0 && selects_since_request_ >= max_statements_ && !in_transaction_) {
-    if (!second_connection_) second_connection_ = ConnectNew(*driver_);
+    if (!second_connection_) {
+      std::unique_ptr<ISQLConnection> second = ConnectNew(*driver_);
+      const std::lock_guard<std::mutex> lock(cancel_mutex_);
+      second_connection_ = std::move(second);
+    }
     source = second_connection_.get();
   }
   selects_since_request_ = 0;

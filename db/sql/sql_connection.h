@@ -12,12 +12,15 @@
 // driver reports the link to the server gone (kSqlLinkLost, from any call on the connection or its
 // datasets): the next open releases what is left of the link quietly and connects anew with the
 // parameters it holds. A transaction under way then went with the server; it stays the caller's to
-// end, and rolling it back asks nothing of the driver. Not thread-safe.
+// end, and rolling it back asks nothing of the driver. Not thread-safe, but for
+// InterruptStatement.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,6 +96,14 @@ class TSQLConnection : public TComponent {
   void Open();
   // Closes the SQL datasets on the connection, then disconnects. Harmless when closed.
   void Close();
+  // For a program that is ending: ends the statement under way, so that the call running it fails
+  // (as the driver reports it) and nothing of it is committed, within about `patience`. The server
+  // is asked to stop it first; as undoing a large statement takes the server a while, the link is
+  // then dropped after `patience` (the server rolls back on its own), after which the connection
+  // is of no further use. The one call another thread may make, at any time; harmless when closed
+  // or when nothing runs. Never throws.
+  void InterruptStatement(
+      std::chrono::milliseconds patience = std::chrono::milliseconds(300)) noexcept;
   void SetConnected(bool value) { value ? Open() : Close(); }
 
   // Transactions. Skipped (without failure) when the driver says it supports none.
@@ -175,6 +186,9 @@ class TSQLConnection : public TComponent {
   std::unique_ptr<ISQLConnection> connection_;
   std::unique_ptr<ISQLMetaData> meta_data_;
   std::unique_ptr<ISQLConnection> second_connection_;
+  // Held by InterruptStatement, and while the thread that uses the connection sets or clears the
+  // two driver connections.
+  std::mutex cancel_mutex_;
 
   int max_statements_ = 0;
   int rowset_size_ = kDefaultRowsetSize;  // RowsetSize() when connected

@@ -15,7 +15,8 @@ namespace {
 
 TEST(AccessibleNames, NavigatorButtonsAreNamedAndDescribedInSpanishWithoutHints) {
   RecordingUi ui;
-  RecordNavigator navigator(ui);
+  QWidget grid;
+  RecordNavigator navigator(*new GridActions(ui, grid));
   struct Case {
     RecordNavigator::Button button;
     const char* name;

@@ -5,6 +5,7 @@
 
 #include "adjust/records_model.h"
 #include "adjustment_memory_rows.h"
+#include "app/posting_form_definition.h"
 
 AdjustmentGridTest::AdjustmentGridTest() : data_(AdjustmentRowDefs()) {
   data_.SetName("CAjuste");
@@ -22,7 +23,7 @@ AdjustmentGrid& AdjustmentGridTest::OpenEditor(const FormatSettings& settings) {
   OpenAdjustmentRows(data_, rows);
   adv_panel1_ = std::make_unique<QWidget>(&window_);
   adv_panel1_->setGeometry(24, 72, 305, 169);
-  panel_ = new AdjustmentPanel(source_, ui_, settings, adv_panel1_.get());
+  panel_ = new AdjustmentPanel(source_, AdjustmentGridColumns(), ui_, settings, adv_panel1_.get());
   window_.show();
   adv_panel1_->show();
   QApplication::setActiveWindow(&window_);

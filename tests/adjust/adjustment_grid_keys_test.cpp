@@ -207,17 +207,22 @@ TEST_F(AdjustmentGridTest, CtrlDeleteAsksAndDeletesOnlyOnOk) {
     bool answer;
     std::vector<std::string> porc;
   };
-  for (const Case& c : {Case{false, {"19", "5", "0"}}, Case{true, {"19", "0"}}}) {
-    SCOPED_TRACE(c.answer ? "OK" : "Cancel");
-    AdjustmentGrid& grid = OpenEditor();
-    PressKey(Qt::Key_Up);
-    ui_.confirm_answer = c.answer;
-    PressKey(Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(ui_.Texts("confirm"), std::vector<std::string>{"Delete record?"});
-    EXPECT_EQ(ShownColumn(2), c.porc);
-    EXPECT_EQ(QApplication::focusWidget(), &grid);
-    EXPECT_EQ(Rows().rows.size(), c.porc.size());
-    ui_.calls.clear();
+  for (const bool typing : {false, true}) {
+    for (const Case& c : {Case{false, {"19", "5", "0"}}, Case{true, {"19", "0"}}}) {
+      SCOPED_TRACE(std::string(c.answer ? "OK" : "Cancel") + (typing ? " in the cell editor" : ""));
+      AdjustmentGrid& grid = OpenEditor();
+      PressKey(Qt::Key_Up);
+      if (typing) Type("7");
+      QWidget* focus = QApplication::focusWidget();
+      ui_.confirm_answer = c.answer;
+      PressKey(Qt::Key_Delete, Qt::ControlModifier);
+      EXPECT_EQ(ui_.Texts("confirm"), std::vector<std::string>{"Delete record?"});
+      EXPECT_EQ(ShownColumn(2), c.porc);
+      // The focus returns where it was; to the grid when the editor went with the row.
+      EXPECT_EQ(QApplication::focusWidget(), c.answer ? &grid : focus);
+      EXPECT_EQ(Rows().rows.size(), c.porc.size());
+      ui_.calls.clear();
+    }
   }
 }
 

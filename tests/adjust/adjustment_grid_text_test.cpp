@@ -13,22 +13,20 @@
 #include "adjust/find_dialog.h"
 #include "adjust/grid_columns.h"
 #include "adjust/records_model.h"
+#include "app/posting_form_definition.h"
 #include "db/dataset/data_source.h"
 #include "recording_ui.h"
 #include "tests/db/dataset/memory_dataset.h"
 
 namespace {
 
-TMemoryDataSet::Value Text(const char* text) {
-  return std::vector<std::uint8_t>(text, text + std::strlen(text));
-}
-
 // The grid's four fields as text columns, the words in the first.
 class WordsGrid : public testing::Test {
  protected:
-  WordsGrid() : data_(Defs()), grid_(ui_, FormatSettings::Default()) {
+  WordsGrid() : data_(Defs()), grid_(AdjustmentGridColumns(), ui_, FormatSettings::Default()) {
     for (const char* word : {"Alpha", "beta", "Bravo", "bRAVO"}) {
-      data_.rows.push_back({Text(word), Text("x"), Text("y"), Text("z")});
+      data_.rows.push_back({TMemoryDataSet::Text(word), TMemoryDataSet::Text("x"),
+                            TMemoryDataSet::Text("y"), TMemoryDataSet::Text("z")});
     }
     source_.SetDataSet(&data_);
     data_.Open();
@@ -40,12 +38,8 @@ class WordsGrid : public testing::Test {
   }
   static std::vector<TFieldDef> Defs() {
     std::vector<TFieldDef> defs;
-    for (const char* name : AdjustmentGridFields()) {
-      TFieldDef def;
-      def.Name = name;
-      def.DataType = TFieldType::ftString;
-      def.Size = 20;
-      defs.push_back(def);
+    for (const char* name : AdjustmentGridColumns()) {
+      defs.push_back(FieldDef(name, TFieldType::ftString, 20));
     }
     return defs;
   }

@@ -47,7 +47,7 @@ class ShownEditor {
     font.setFamilies({"Liberation Sans", "DejaVu Sans"});
     font.setPixelSize(px(11));
     host_.setFont(font);
-    panel_ = new AdjustmentPanel(source_, ui_, data_.Settings, &host_);
+    panel_ = new AdjustmentPanel(source_, AdjustmentGridColumns(), ui_, data_.Settings, &host_);
     host_.show();
   }
 

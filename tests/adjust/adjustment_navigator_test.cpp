@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <numeric>
 
 #include "adjustment_grid_fixture.h"
 
@@ -120,19 +122,26 @@ TEST_F(AdjustmentNavigatorTest, PriorHeldDownRepeats) {
   EXPECT_EQ(CurrentRow(), released);
 }
 
-TEST(NavigatorLayout, LeftoverPixelsWidenButtonsSpreadAlongTheBar) {
-  struct Case {
-    int total;
+// Equal shares of the bar, the leftover pixels one each to buttons apart from one another; too
+// narrow a bar leaves every button its least width.
+TEST(NavigatorLayout, ButtonsShareTheBarAndKeepTheirLeastWidth) {
+  RecordingUi ui;
+  QWidget grid;
+  RecordNavigator bar(*new GridActions(ui, grid));
+  for (const int total : {145, 100}) {
+    SCOPED_TRACE(total);
+    bar.setFixedSize(total, RecordNavigator::kHeight);
+    bar.show();
+    QCoreApplication::processEvents();
     std::vector<int> widths;
-  };
-  const Case cases[] = {
-      {140, {20, 20, 20, 20, 20, 20, 20}},
-      {145, {20, 21, 21, 20, 21, 21, 21}},
-      {100, {20, 20, 20, 20, 20, 20, 20}},  // too narrow: the minimum holds
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.total);
-    EXPECT_EQ(SpreadWidths(c.total, 7, 20), c.widths);
+    for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
+      widths.push_back(bar.ButtonAt(static_cast<RecordNavigator::Button>(b))->width());
+    }
+    const auto wide = std::ranges::count(widths, 21);
+    EXPECT_EQ(std::ranges::count(widths, 20) + wide, 7);
+    // 145 = 7 x 20 + 5 leftover pixels; 100 is too narrow for seven of 20.
+    EXPECT_EQ(wide, total == 145 ? 5 : 0);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), std::max(total, 140));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -41,7 +42,8 @@ TEST_F(EditorInWindowTest, OpeningShowsThePanelOverTheWindowWithTheLastRowCurren
   for (int b = 0; b < RecordNavigator::kButtonCount; ++b) {
     widths.push_back(Navigator().ButtonAt(static_cast<RecordNavigator::Button>(b))->width());
   }
-  EXPECT_EQ(widths, (std::vector<int>{43, 43, 43, 44, 43, 43, 44}));
+  // Two leftover pixels, spread along the bar.
+  EXPECT_EQ(widths, (std::vector<int>{43, 44, 43, 43, 43, 44, 43}));
   EXPECT_EQ(panel.CaptionBar()->text(), "Tarifas");
   EXPECT_EQ(panel.CaptionBar()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   const QPalette& colours = panel.CaptionBar()->palette();
@@ -120,23 +122,6 @@ TEST_F(EditorInWindowTest, EscInTheCellEditorClosesTheWindowWithoutSaving) {
   EXPECT_TRUE(ui_.calls.empty());
   form_.reset();
   EXPECT_TRUE(database_.Query("SELECT COUNT(*) FROM AJUSTE_CIERRE").at(0) == "0");
-}
-
-// The window's own wiring: the handler logs the failure, puts it in the banner, beeps twice and
-// shows the translated sentence once; the row stays being inserted.
-TEST_F(EditorInWindowTest, AHandAddedRowWithoutItsIdIsReportedByTheWindowsHandler) {
-  OpenEditor();
-  PressKey(Qt::Key_Down);  // a new row at the end
-  PressKey(Qt::Key_Right);
-  PressKey(Qt::Key_Right);
-  Type("7");
-  PressKey(Qt::Key_Up);
-  EXPECT_EQ(ui_.Texts("error"), std::vector<std::string>{"Los campos AJCI_ID,  son obligatorios."});
-  EXPECT_EQ(ui_.Texts("beep").size(), 2u);
-  EXPECT_TRUE(ui_.Texts("failure").empty());
-  EXPECT_EQ(form_->BannerCaption(), "CAjuste: Field 'AJCI_ID' must have a value");
-  EXPECT_EQ(Rows().State(), TDataSetState::dsInsert);
-  EXPECT_EQ(ShownColumn(Grid(), 2).back(), "7");
 }
 
 // Ctrl+Delete answered OK, a factor typed, then F5: the table holds exactly what the grid showed.

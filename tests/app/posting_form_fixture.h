@@ -45,11 +45,16 @@ class RecordingPostingForm : public TPostingForm {
 
   std::vector<std::string> handlers;
   std::function<void()> on_posting_run;
+  bool opens_history = false;  // whether F7 and its button open the real history too
 
  protected:
   void CiaExit() override {
     handlers.push_back("CiaExit");
     TPostingForm::CiaExit();
+  }
+  void ShowPostingHistory() override {
+    handlers.push_back("ShowPostingHistory");
+    if (opens_history) TPostingForm::ShowPostingHistory();
   }
 };
 

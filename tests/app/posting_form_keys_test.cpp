@@ -2,7 +2,9 @@
 // handler of the company and prefix fields, closing, and handler failures.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -10,6 +12,7 @@
 #include "app/bevel_panel.h"
 #include "base/exceptions.h"
 #include "datamodule/posting_data_module.h"
+#include "posting/posting_run.h"
 #include "posting_form_fixture.h"
 
 namespace {
@@ -128,6 +131,17 @@ const std::vector<CommandCase> kCommands = {
     {"Shift+Esc", "Tusua", Qt::Key_Escape, Qt::ShiftModifier, false, {}, false},
     {"Ctrl+Esc", "Tusua", Qt::Key_Escape, Qt::ControlModifier, false, {}, false},
     {"Alt+Esc", "Tusua", Qt::Key_Escape, Qt::AltModifier, false, {}, false},
+    {"F7", "Tusua", Qt::Key_F7, Qt::NoModifier, false, {"ShowPostingHistory"}, false},
+    {"F7 in a date picker",
+     "EFecIni",
+     Qt::Key_F7,
+     Qt::NoModifier,
+     false,
+     {"ShowPostingHistory"},
+     false},
+    {"F7 with the editor open", "Pref", Qt::Key_F7, Qt::NoModifier, true, {}, false},
+    {"Shift+F7", "Tusua", Qt::Key_F7, Qt::ShiftModifier, false, {}, false},
+    {"Ctrl+F7", "Tusua", Qt::Key_F7, Qt::ControlModifier, false, {}, false},
     {"F3", "Tusua", Qt::Key_F3, Qt::NoModifier, false, {}, false},
 };
 
@@ -211,11 +225,30 @@ TEST_F(PostingFormTest, ButtonsCloseOrPostOnlyWhenEnabled) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// Without connecting: the history reads the installation's record, not the database, and its
+// company filter starts at the company typed.
+TEST_F(PostingFormTest, TheHistoryButtonOpensTheInstallationsRecordForTheTypedCompany) {
+  InstallDefault();
+  RecordingPostingForm& form = Open();
+  form.opens_history = true;
+  form.Cia()->setText("01");
+  QTest::mouseClick(form.SpeedButton4(), Qt::LeftButton);
+  EXPECT_EQ(form.handlers, std::vector<std::string>{"ShowPostingHistory"});
+  auto* history = form.findChild<QDialog*>("PostingHistoryDialog");
+  ASSERT_NE(history, nullptr);
+  EXPECT_TRUE(history->isVisible());
+  EXPECT_EQ(history->findChild<QLabel*>("status")->text().toStdString(),
+            "No hay contabilizaciones: no se encontró " +
+                (install_dir_ / "CONTABILIZACIONES.jsonl").string() + ".");
+  EXPECT_EQ(history->findChild<QComboBox*>("company")->currentText(), "01");
+  EXPECT_EQ(ui_.calls, (std::vector<UiCall>{{"wait+", ""}, {"wait-", ""}}));
+}
+
 TEST_F(PostingFormTest, AFailingHandlerIsShownAndLeavesItsStateBehind) {
   InstallDefault();
   RecordingPostingForm& form = Open();
   form.on_posting_run = [&form] {
-    form.ShowBanner("Generando informe. espere un momento...");
+    form.ShowBanner(kPostingBanner);
     throw EDatabaseError("SQL Server Error: table unknown");
   };
   PressKey(Qt::Key_F2);

@@ -51,6 +51,7 @@ const ControlCase kControls[] = {
   {"Pref",         "QLineEdit",   "GroupBox2",   {173, 42, 49, 21},    "",              true,  true},
   {"Panel1",       "BevelPanel",  "PostingForm", {0, 231, 346, 53},    "",              true,  true},
   {"SpeedButton3", "QToolButton", "Panel1",      {37, 2, 65, 50},      "F2: Ejecutar",  true,  false},
+  {"SpeedButton4", "QToolButton", "Panel1",      {121, 2, 65, 50},     "F7: Historial", true,  true},
   {"SpeedButton2", "QToolButton", "Panel1",      {205, 2, 65, 50},     "Esc: Cancelar", true,  true},
   {"Label7",       "QLabel",      "Panel1",      {275, 1, 67, 15},     "Rev:2023/03/30",true,  true},
   {"Panel5",       "BevelPanel",  "PostingForm", {8, 66, 337, 41},     "Generando informe. espere un momento...", false, true},
@@ -134,6 +135,7 @@ TEST_F(PostingFormTest, EveryControlIsAnnouncedByItsLabel) {
       {"Pref", "Prefijo:"},
       {"SpeedButton3", "F2: Ejecutar"},
       {"SpeedButton2", "Esc: Cancelar"},
+      {"SpeedButton4", "F7: Historial"},
   };
   for (const auto& [control, announced] : cases) {
     EXPECT_EQ(AnnouncedName(form.Control(control)).toStdString(), announced) << control;
@@ -174,14 +176,14 @@ TEST_F(PostingFormTest, BannerLiesInFrontOfTheOriginGroupAndTheEditorInFrontOfAl
 TEST_F(PostingFormTest, ButtonCaptionsAndRevisionUseTheNarrowFontBannerIsNavy) {
   InstallDefault();
   TPostingForm& form = Open();
-  for (const char* name : {"SpeedButton3", "SpeedButton2", "Label7"}) {
+  for (const char* name : {"SpeedButton3", "SpeedButton2", "SpeedButton4", "Label7"}) {
     EXPECT_TRUE(form.Control(name)->font().family().contains("Narrow")) << name;
     EXPECT_EQ(form.Control(name)->font().pixelSize(), 11) << name;
   }
   EXPECT_EQ(form.Panel5()->font().pixelSize(), 13);
   EXPECT_EQ(form.Panel5()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
   EXPECT_EQ(form.Tusua()->font().pixelSize(), 11);
-  for (QToolButton* b : {form.SpeedButton3(), form.SpeedButton2()}) {
+  for (QToolButton* b : {form.SpeedButton3(), form.SpeedButton2(), form.SpeedButton4()}) {
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   }
@@ -197,6 +199,7 @@ TEST(ButtonPictures, HaveTheirSizeTransparentCornersAndColours) {
   const PictureCase cases[] = {
       {"run", RunPicture, [](const QColor& c) { return c.green() > 100 && c.red() < 80; }},
       {"cancel", CancelPicture, [](const QColor& c) { return c.red() > 150 && c.green() < 80; }},
+      {"history", HistoryPicture, [](const QColor& c) { return c.blue() > 150 && c.red() < 80; }},
   };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,16 +6,6 @@
 
 namespace {
 
-FormatSettings Settings(const char* shortDate, char dateSep, const char* longTime = "HH:mm:ss",
-                        char decimalSep = '.') {
-  FormatSettings fs;
-  fs.ShortDateFormat = shortDate;
-  fs.DateSeparator = dateSep;
-  fs.LongTimeFormat = longTime;
-  fs.DecimalSeparator = decimalSep;
-  return fs;
-}
-
 TEST(FormatSettings, DefaultIsDayMonthYear) {
   const FormatSettings fs = FormatSettings::Default();
   EXPECT_EQ(fs.ShortDateFormat, "dd/MM/yyyy");
@@ -47,7 +37,7 @@ TEST(FormatSettings, ShortDateFormatsWriteAndReadBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.format) + " " + c.text);
-    const FormatSettings fs = Settings(c.format, c.sep);
+    const FormatSettings fs = FormatSettings{.ShortDateFormat = c.format, .DateSeparator = c.sep};
     const TDateTime d = EncodeDate(c.year, c.month, c.day);
     EXPECT_EQ(DateToStr(d, fs), c.text);
     if (c.format[0] == '\'') continue;  // literal text is written, not read
@@ -58,7 +48,7 @@ TEST(FormatSettings, ShortDateFormatsWriteAndReadBack) {
 }
 
 TEST(FormatSettings, TwoDigitYearsReadWithinFiftyYearsOfNow) {
-  const FormatSettings fs = Settings("d/MM/yy", '/');
+  const FormatSettings fs = FormatSettings{.ShortDateFormat = "d/MM/yy", .DateSeparator = '/'};
   const std::pair<const char*, int> cases[] = {
       {"1/01/76", 1976}, {"1/01/75", 2075},   {"1/01/00", 2000}, {"1/01/99", 1999},
       {"1/01/26", 2026}, {"1/01/1875", 1875}, {"1/01/0076", 76},
@@ -80,7 +70,7 @@ TEST(FormatSettings, TwoDigitYearsReadWithinFiftyYearsOfNow) {
 }
 
 TEST(FormatSettings, BadDatesAreRefused) {
-  const FormatSettings fs = Settings("dd/MM/yyyy", '/');
+  const FormatSettings fs;
   const char* bad[] = {"",           "30/03",      "31/04/2023",    "29/02/2023",
                        "30-03-2023", "aa/03/2023", "30/03/2023x",   "30/03/2023 10:00",
                        "00/03/2023", "30/13/2023", "030/03/2023/1", "30//2023",
@@ -114,7 +104,7 @@ TEST(FormatSettings, TimesWithTwelveAndTwentyFourHourClocks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    FormatSettings fs = Settings("dd/MM/yyyy", '/', c.format);
+    FormatSettings fs = FormatSettings{.LongTimeFormat = c.format};
     const TDateTime t = EncodeTime(c.hour, c.minute, c.second, 0);
     EXPECT_EQ(TimeToStr(t, fs), c.text);
     TDateTime back = -1;
@@ -124,7 +114,7 @@ TEST(FormatSettings, TimesWithTwelveAndTwentyFourHourClocks) {
 }
 
 TEST(FormatSettings, RegionalDesignatorsAndSeparators) {
-  FormatSettings fs = Settings("dd/MM/yyyy", '/', "h.mm.ss tt");
+  FormatSettings fs = FormatSettings{.LongTimeFormat = "h.mm.ss tt"};
   fs.TimeSeparator = '.';
   fs.TimeAMString = "a. m.";
   fs.TimePMString = "p. m.";
@@ -166,7 +156,7 @@ TEST(FormatSettings, FloatsInGeneralFormat) {
       {1e15, "1E15"},       {0.00001, "0,00001"},
       {-2.5e-7, "-2,5E-7"},
   };
-  const FormatSettings fs = Settings("dd/MM/yyyy", '/', "HH:mm:ss", ',');
+  const FormatSettings fs = FormatSettings{.DecimalSeparator = ','};
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(FloatToStr(value, fs), text) << value;
     double back = 0;

@@ -70,11 +70,11 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesWhatIsWrong) {
   EXPECT_FALSE(defaults.server || defaults.password_file);
 
   const CommandOptions all =
-      ParseCommandLine(with({"--prefijo=", "--servidor", "db:/srv", "--clave-archivo", "/etc/c",
+      ParseCommandLine(with({"--prefijo=CAJ2", "--servidor", "db:/srv", "--clave-archivo", "/etc/c",
                              "--desde", "ayer", "--hasta=2026-01-02", "--formato", "json"}),
                        kNewYear)
           .options;
-  EXPECT_EQ(all.prefixes, (std::vector<std::string>{"CAJ1", ""}));
+  EXPECT_EQ(all.prefixes, (std::vector<std::string>{"CAJ1", "CAJ2"}));
   EXPECT_EQ(all.server, "db:/srv");
   EXPECT_EQ(all.password_file, "/etc/c");
   EXPECT_EQ(all.start_date, EncodeDate(2025, 12, 31));

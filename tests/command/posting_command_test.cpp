@@ -1,6 +1,8 @@
 // The program contabiliza-contado-contabilizar as a scheduled job runs it, on throw-away company
 // databases: embedded, and through the test run's Firebird server. What it posts, prints, records
 // and logs, and its exit status.
+#include "command/posting_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,12 +10,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "base/termination_signals.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/suite_settings.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_database.h"
@@ -26,22 +33,6 @@ struct Ran {
   int status = -1;
   std::string out, err;
 };
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-QJsonObject Parsed(const std::string& line) {
-  return QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-}
-
-std::vector<QJsonObject> JsonLines(const std::string& text) {
-  std::vector<QJsonObject> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(Parsed(line));
-  return lines;
-}
 
 constexpr char kPendingOctober[] =
     "SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND FACT_FORMA_PAGO = 'CO' AND "
@@ -76,8 +67,8 @@ class PostingCommandTest : public testing::Test {
   }
   Ran Result(const std::string& name) const {
     const fs::path base = output_.path() / name;
-    return {std::stoi(Contents(base.string() + ".status")), Contents(base.string() + ".out"),
-            Contents(base.string() + ".err")};
+    return {std::stoi(FileBytes(base.string() + ".status")), FileBytes(base.string() + ".out"),
+            FileBytes(base.string() + ".err")};
   }
   // Runs the program to its end. Usual options first, so that `args` may add to them; without
   // `env` the password is in the password file.
@@ -90,7 +81,7 @@ class PostingCommandTest : public testing::Test {
   }
 
   std::vector<QJsonObject> Record() const {
-    return JsonLines(Contents(install_ / "CONTABILIZACIONES.jsonl"));
+    return JsonLines(FileBytes(install_ / "CONTABILIZACIONES.jsonl"));
   }
 
   TestDatabase database_;
@@ -114,28 +105,34 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   };
   const std::string october = " --desde 2026-10-01 --hasta 2026-10-31";
   const Case cases[] = {
-      {"usage error", "--prefijo CAJ1 --formato xml", "", false, 2, "", "formato desconocido: xml",
-       0, false},
-      {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, 2, "",
+      {"usage error", "--prefijo CAJ1 --formato xml", "", false, kStatusUsage, "",
+       "formato desconocido: xml", 0, false},
+      {"empty prefix", "--prefijo CAJ1 --prefijo ''" + october, "", false, kStatusUsage, "",
+       "--prefijo vacío", 0, false},
+      {"prefix twice", "--prefijo CAJ1 --prefijo=CAJ1" + october, "", false, kStatusUsage, "",
+       "--prefijo repetido: CAJ1", 0, false},
+      {"period backwards", "--prefijo CAJ1 --desde 2026-10-05 --hasta 2026-10-01", "", false,
+       kStatusUsage, "", "--desde es posterior a --hasta", 0, false},
+      {"no password", "--prefijo CAJ1" + october, "CONTABILIZA_CLAVE=", false, kStatusUsage, "",
        "falta la clave", 0, false},
-      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, 2, "",
+      {"unknown server", "--prefijo CAJ1 --servidor nada:/srv", "", false, kStatusUsage, "",
        "la entrada de servidor \"nada:/srv\" no está en", 0, false},
-      {"record not written", "--prefijo DOM --desde 2026-10-02 --hasta 2026-10-31", "", true, 4,
-       "Prefijo DOM:\nASIENTO",
+      {"record not written", "--prefijo DOM --desde 2026-10-02 --hasta 2026-10-31", "", true,
+       kStatusNotRecorded, "Prefijo DOM:\nASIENTO",
        "prefijo DOM: Las facturas se contabilizaron, pero no se pudo escribir "
        "CONTABILIZACIONES.jsonl: ",
        0, true},
-      {"one prefix", "--prefijo CAJ1" + october, "", false, 0,
+      {"one prefix", "--prefijo CAJ1" + october, "", false, kStatusPosted,
        "Prefijo CAJ1:\nASIENTO  FECHA       PREFIJO_VENTA  PORC_IVA  FACTOR     VENTAS", "", 1,
        true},
-      {"nothing left", "--prefijo CAJ1" + october, "", false, 1,
+      {"nothing left", "--prefijo CAJ1" + october, "", false, kStatusNothing,
        "Prefijo CAJ1: nada que contabilizar\n", "", 1, false},
-      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", false, 1,
-       "Prefijo CAJ2:\nASIENTO", "", 2, true},
+      {"two prefixes, one with nothing", "--prefijo CAJ1 --prefijo CAJ2" + october, "", false,
+       kStatusNothing, "Prefijo CAJ2:\nASIENTO", "", 2, true},
       {"password from the environment", "--prefijo DOM --desde 2026-10-01 --hasta 2026-10-01",
-       "CONTABILIZA_CLAVE=demo", false, 0, "Prefijo DOM:", "", 1, true},
-      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", false, 3, "",
-       "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2, false},
+       "CONTABILIZA_CLAVE=demo", false, kStatusPosted, "Prefijo DOM:", "", 1, true},
+      {"unknown company", "--compania 99 --prefijo DOM --prefijo CAJ1", "", false, kStatusFailed,
+       "", "contabiliza-contado-contabilizar: prefijo DOM: dbExpress Error", 2, false},
   };
   const fs::path record = install_ / "CONTABILIZACIONES.jsonl";
   for (const Case& c : cases) {
@@ -153,7 +150,7 @@ TEST_F(PostingCommandTest, ExitStatusesAndWhatEachRunLeaves) {
   }
   EXPECT_EQ(database_.QueryOne(std::string(kPendingOctober) + "'CAJ1'"), "0");
   // Failures are in the error log too, in its own line format, by the database user.
-  const std::string log = Contents(install_ / "ERRORES.TXT");
+  const std::string log = FileBytes(install_ / "ERRORES.TXT");
   EXPECT_NE(log.find(",SYSDBA,contabiliza-contado-contabilizar: prefijo CAJ1: dbExpress Error"),
             std::string::npos)
       << log;
@@ -226,7 +223,7 @@ TEST_F(PostingCommandTest, YesterdayAndTodayAreTheLocalDays) {
   ASSERT_NE(database_.QueryOne(pending), "0");
 
   const Ran run = Command("--prefijo DOM --desde ayer --hasta hoy --formato json");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, kStatusPosted) << run.err;
   EXPECT_EQ(database_.QueryOne(pending), "0");
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 1 AND "
                                "NOT (FACT_PREFIJO = 'DOM' AND FACT_FECHA IN ('" +
@@ -253,7 +250,8 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
   const Ran a = Result("a"), b = Result("b");
   // Which run posts which prefix is a race: each prefix is posted by one run, and the other is
   // told that nothing was left.
-  for (const Ran& run : {a, b}) EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  for (const Ran& run : {a, b})
+    EXPECT_TRUE(run.status == kStatusPosted || run.status == kStatusNothing) << run.err;
   std::map<std::string, int> postings;
   for (const QJsonObject& line : Record()) {
     if (line["resultado"] == "contabilizado") ++postings[line["prefijo"].toString().toStdString()];
@@ -287,9 +285,71 @@ TEST_F(PostingCommandServerTest, TwoCommandsPostingTheSamePrefixPostEveryInvoice
   // A password the server refuses: each prefix fails, nothing is posted.
   WritePasswordFile("otra\n", fs::perms(0600));
   const Ran refused = Command("--prefijo CAJ2 --desde 2026-10-01 --hasta 2026-10-31");
-  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.status, kStatusFailed);
   EXPECT_NE(refused.err.find("prefijo CAJ2: "), std::string::npos) << refused.err;
   EXPECT_EQ(Record().back()["resultado"].toString(), "error");
+}
+
+TEST_F(PostingCommandServerTest, ATerminationSignalEndsThePostingUnderWayAndStartsNoOther) {
+  // 20,000 pending cash invoices of each prefix on one day, the last CAJ1 one held by another
+  // caller, so that the CAJ1 posting is sure to be under way when the signal comes.
+  database_.Execute(
+      "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
+      "INSERT INTO FACTURA VALUES (1000000 + :I, 'CAJ1', 1000000 + :I, '2027-01-05', 'CO', 'x', "
+      "0, NULL); INSERT INTO FACTURA VALUES (2000000 + :I, 'CAJ2', 2000000 + :I, '2027-01-05', "
+      "'CO', 'x', 0, NULL); INSERT INTO FACTURA_DETALLE SELECT FACT_ID, FACT_ID, 1, 1, 100, 0 "
+      "FROM FACTURA WHERE FACT_ID IN (1000000 + :I, 2000000 + :I); I = I + 1; END END^\n"
+      "SET TERM ; ^\n");
+  // Through the server, which may still be rolling back the posting it was told to end.
+  const auto pending = [this](int posted) {
+    const fs::path sql = output_.path() / "pending.sql";
+    std::ofstream(sql) << "SET HEADING OFF;\nSELECT COUNT(*) FROM FACTURA WHERE FACT_FECHA = "
+                          "'2027-01-05' AND FACT_CONTABILIZADA = "
+                       << posted << ";\n";
+    const std::string out = (output_.path() / "pending.out").string();
+    std::system(("isql-fb -q -user SYSDBA -password masterkey -i " + sql.string() + " " +
+                 test_server::Location(database_.Path()) + " >" + out)
+                    .c_str());
+    std::string count = FileBytes(out);
+    std::erase_if(count, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return count;
+  };
+  const std::string args = "--compania 01 --usuario SYSDBA --clave-archivo " +
+                           password_file_.string() +
+                           " --prefijo CAJ1 --prefijo CAJ2 --desde 2027-01-05 --hasta 2027-01-05";
+  const fs::path base = output_.path() / "run", script = output_.path() / "interrupt.sh";
+  // Job control, so that the program started in the background keeps SIGINT.
+  std::ofstream(script) << "set -m\n"
+                        << "printf \"UPDATE FACTURA SET FACT_CLIENTE = 'y' WHERE FACT_ID = "
+                           "1020000;\\nSHELL sleep 4;\\nROLLBACK;\\n\" | isql-fb -q -user SYSDBA "
+                           "-password masterkey "
+                        << test_server::Location(database_.Path()) << " &\nsleep 1\n"
+                        << PROGRAM << " " << args << " >" << base.string() << ".out 2>"
+                        << base.string() << ".err &\npid=$!\nsleep 1.5\n"
+                        << "start=$(date +%s%3N)\nkill -s $1 $pid\nwait $pid\necho $? >"
+                        << base.string() << ".status\necho $(($(date +%s%3N) - start)) >"
+                        << base.string() << ".ms\nwait\n";
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    const std::size_t lines = Record().size();
+    ASSERT_EQ(std::system(("bash " + script.string() + " " + signal).c_str()), 0);
+    const Ran run = Result("run");
+    EXPECT_EQ(run.status, TerminationStatus(std::string(signal) == "TERM" ? SIGTERM : SIGINT))
+        << run.err;
+    EXPECT_LT(std::stoi(FileBytes(base.string() + ".ms")), 2000);
+    EXPECT_EQ(pending(1), "0");
+    const std::string interrupted = std::string("interrumpido por la señal SIG") + signal;
+    ASSERT_EQ(Record().size(), lines + 1);
+    EXPECT_EQ(Record().back()["prefijo"].toString(), "CAJ1");
+    EXPECT_EQ(Record().back()["resultado"].toString(), "error");
+    EXPECT_EQ(Record().back()["error"].toString().toStdString(), interrupted);
+    EXPECT_NE(FileBytes(install_ / "ERRORES.TXT").find("prefijo CAJ1: " + interrupted),
+              std::string::npos);
+  }
+  const Ran again = Command(args.substr(args.find("--prefijo")));
+  EXPECT_EQ(again.status, kStatusPosted) << again.err;
+  EXPECT_EQ(pending(0), "0");
+  EXPECT_EQ(pending(1), "40000");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ bool RunUnprivileged(const std::function<bool()>& append) {
 #else
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,37 @@ TEST_F(AppendFileTest, ALogHeldExclusivelyByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(ReadLog(), expected);
   }
 }
+
+#if !defined(_WIN32)
+TEST_F(AppendFileTest, ALogCreatedInAFolderAGroupSharesIsWritableByTheGroupWhateverTheUmask) {
+  struct Case {
+    mode_t folder;
+    mode_t umask;
+    fs::perms log;
+  };
+  const Case cases[] = {
+      {02775, 022, fs::perms(0664)},
+      {02775, 077, fs::perms(0660)},
+      {0775, 022, fs::perms(0644)},
+      {02755, 022, fs::perms(0644)},
+  };
+  const mode_t before = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.folder << " umask " << c.umask);
+    fs::remove(log_);
+    ASSERT_EQ(::chmod(dir_.c_str(), c.folder), 0);
+    ::umask(c.umask);
+    EXPECT_TRUE(AppendToFile(log_, "primera\r\n"));
+    ::umask(0);
+    EXPECT_EQ(fs::status(log_).permissions(), c.log);
+    // An existing log keeps its mode.
+    fs::permissions(log_, fs::perms(0600));
+    EXPECT_TRUE(AppendToFile(log_, "nueva\r\n"));
+    EXPECT_EQ(fs::status(log_).permissions(), fs::perms(0600));
+  }
+  ::umask(before);
+}
+#endif
 
 // Entry `index` of writer `writer`, long enough that a split write would show.
 std::string Entry(char writer, int index) {

@@ -32,13 +32,6 @@ class SharedRecordingWindow : public RecordingWindow {
   RecordingUi& ui_;
 };
 
-TFieldDef IntegerDef(const char* name) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = TFieldType::ftInteger;
-  return def;
-}
-
 constexpr const char* kRequiredText = "Field 'AJCI_ID' must have a value";
 constexpr const char* kPrimaryKeyText =
     "SQL Server Error: violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table "
@@ -88,7 +81,7 @@ class ErrorHandlerTest : public testing::Test {
   RecordingUi ui_;
   SharedRecordingWindow window_{ui_};
   ErrorHandler handler_{ui_, window_, FormatSettings::Default(), FixedClock};
-  TMemoryDataSet cajuste_{{IntegerDef("AJCI_ID"), IntegerDef("AJCI_PORC")}};
+  TMemoryDataSet cajuste_{{FieldDef("AJCI_ID"), FieldDef("AJCI_PORC")}};
   TMemoryDataSet tajuste_{{}};
   TMemoryDataSet delta_{{}};
   TDataSetProvider pajuste_;

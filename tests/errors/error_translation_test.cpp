@@ -145,16 +145,9 @@ TEST(ProviderTableName, IsTheSourceDatasetsNameWithoutItsFirstCharacter) {
   EXPECT_EQ(ProviderTableName(nullptr), "");
 }
 
-TFieldDef Def(const char* name) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = TFieldType::ftInteger;
-  return def;
-}
-
 TEST(RequiredNullFieldNames, NamesEveryRequiredNullFieldInFieldOrder) {
-  TMemoryDataSet data({Def("AJCI_ID"), Def("AJCI_PORC"), Def("LEIDO"), Def("CALCULADO"),
-                       Def("LIBRE"), Def("AJCI_FACTOR")});
+  TMemoryDataSet data({FieldDef("AJCI_ID"), FieldDef("AJCI_PORC"), FieldDef("LEIDO"),
+                       FieldDef("CALCULADO"), FieldDef("LIBRE"), FieldDef("AJCI_FACTOR")});
   data.Open();
   for (const char* name : {"AJCI_ID", "AJCI_PORC", "LEIDO", "CALCULADO", "AJCI_FACTOR"}) {
     data.FieldByName(name).SetRequired(true);

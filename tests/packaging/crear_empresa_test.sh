@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The company helper: a company database from the scripts, with or without the demo sales; the
 # server list when absent; an existing database never replaced unasked; bad company codes
-# refused; as root, a group whose members can write the database and the log, and read it with
-# Firebird's own tools afterwards.
-#   crear_empresa_test.sh REPO
+# refused; as root, a group whose members can write the database and the logs, read it with
+# Firebird's own tools afterwards, and post one after the other with the command.
+#   crear_empresa_test.sh REPO COMMAND
 set -uo pipefail
 helper="$1/packaging/contabiliza-contado-crear-empresa"
+command=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -78,6 +79,32 @@ if [[ $(id -u) -eq 0 ]]; then
         --init-groups env FIREBIRD_LOCK="$work/lock-$member")" 0
   done
   check "root reads the journal with isql-fb afterwards" "$(query "$gdb" "SELECT COUNT(*) FROM ASIENTO")" 0
+
+  # Two members, each with Debian's default umask, post one after the other: both postings are
+  # recorded, in the record the helper made and in one the first poster's command creates.
+  other=contab-otro-$$
+  useradd -M -N -s /usr/sbin/nologin "$other"
+  usermod -a -G "$group" "$other"
+  trap 'userdel "$user"; userdel "$other"; groupdel "$group" 2>/dev/null; rm -rf "$work"' EXIT
+  "$helper" --demo --reemplazar --grupo "$group" "$work/grupo" 01 >/dev/null
+  mkdir -p "$work/xdg/KVN"
+  printf '[General]\nDirectorio=%s\n' "$work/grupo" >"$work/xdg/KVN/TalvoraSuite.conf"
+  record="$work/grupo/CONTABILIZACIONES.jsonl"
+  post() {  # post USER PREFIX: the member's command, its exit status
+    setpriv --reuid="$1" --regid="$group" --init-groups env XDG_CONFIG_DIRS="$work/xdg" \
+      FIREBIRD_LOCK="$work/tmp/lock-$1" CONTABILIZA_CLAVE=x sh -c 'umask 022; exec "$0" "$@" >/dev/null' "$command" --compania 01 \
+      --usuario SYSDBA --prefijo "$2" --desde 2026-10-01 --hasta 2026-10-31
+    echo $?
+  }
+  check "the helper's record is the group's" "$(stat -c '%a %G' "$record")" "664 $group"
+  check "the first member posts" "$(post "$user" CAJ1)" 0
+  check "the second member posts" "$(post "$other" CAJ2)" 0
+  check "both postings recorded" "$(grep -c '"resultado":"contabilizado"' "$record")" 2
+  rm "$record"
+  check "the first member posts into a new record" "$(post "$user" DOM)" 0
+  check "the new record is the group's" "$(stat -c '%a %G' "$record")" "664 $group"
+  check "the second member posts after" "$(post "$other" CAJ1)" 1
+  check "both runs recorded" "$(wc -l <"$record")" 2
 fi
 
 echo "$passed passed, $failed failed"

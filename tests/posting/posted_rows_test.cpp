@@ -11,15 +11,6 @@ namespace {
 
 using Kind = PostedValue::Kind;
 
-TFieldDef Def(const char* name, TFieldType type, int size = 0) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = type;
-  def.Size = size;
-  def.Precision = type == TFieldType::ftFMTBcd ? 15 : 0;
-  return def;
-}
-
 PostedValue Text(const char* text) {
   return {.kind = Kind::kText, .text = text};
 }
@@ -27,12 +18,12 @@ PostedValue Text(const char* text) {
 TEST(PostedRows, EveryFieldTypeKeepsItsValue) {
   const TDateTime day = EncodeDate(2026, 10, 1);
   const TDateTime time = EncodeTime(8, 30, 5, 0);
-  TMemoryDataSet data({Def("ASIENTO", TFieldType::ftInteger), Def("LOTE", TFieldType::ftLargeint),
-                       Def("VENTAS", TFieldType::ftFMTBcd, 2), Def("TASA", TFieldType::ftFloat),
-                       Def("VIVA", TFieldType::ftBoolean), Def("FECHA", TFieldType::ftDate),
-                       Def("HORA", TFieldType::ftTime), Def("MOMENTO", TFieldType::ftTimeStamp),
-                       Def("PREFIJO", TFieldType::ftString, 10),
-                       Def("NOTA", TFieldType::ftString, 10)});
+  TMemoryDataSet data(
+      {FieldDef("ASIENTO", TFieldType::ftInteger), FieldDef("LOTE", TFieldType::ftLargeint),
+       FieldDef("VENTAS", TFieldType::ftFMTBcd, 2, 15), FieldDef("TASA", TFieldType::ftFloat),
+       FieldDef("VIVA", TFieldType::ftBoolean), FieldDef("FECHA", TFieldType::ftDate),
+       FieldDef("HORA", TFieldType::ftTime), FieldDef("MOMENTO", TFieldType::ftTimeStamp),
+       FieldDef("PREFIJO", TFieldType::ftString, 10), FieldDef("NOTA", TFieldType::ftString, 10)});
   data.rows.push_back(TMemoryDataSet::Row(10));
   data.Open();
   data.Edit();

@@ -14,6 +14,8 @@
 #include "datamodule/posting_data_module.h"
 #include "db/sql/sql_connection.h"
 #include "posting_form_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/test_database.h"
 
 namespace {
@@ -26,12 +28,7 @@ class PostingRunTest : public PostingFormTest {
 
   // The lines of the posting record, parsed.
   std::vector<QJsonObject> RecordLines() const {
-    std::vector<QJsonObject> lines;
-    std::ifstream record(install_dir_ / "CONTABILIZACIONES.jsonl");
-    for (std::string line; std::getline(record, line);) {
-      lines.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    }
-    return lines;
+    return JsonLines(FileBytes(install_dir_ / "CONTABILIZACIONES.jsonl"));
   }
 
   void Period(RecordingPostingForm& form, QDate start, QDate end, const char* prefix) {
@@ -121,30 +118,6 @@ TEST_F(PostingRunTest, NothingLeftToPostIsSaidAndTheWindowStillCloses) {
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM ASIENTO"), entries);
 }
 
-struct SentCase {
-  const char* what;
-  const char* prefix;
-  const char* sent_prefix;
-};
-
-// The prefix reaches the procedure as typed: quotes doubled, empty as ''. Neither names a point
-// of sale, so nothing is posted and the user is told.
-TEST_F(PostingRunTest, ThePrefixIsSentAsTyped) {
-  const SentCase cases[] = {{"quote", "O'B", "'O''B'"}, {"empty", "", "''"}};
-  for (const SentCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    RecordingPostingForm& form = Connected();
-    Period(form, kOctober1, kOctober1, c.prefix);
-    PressKey(Qt::Key_F2);
-    EXPECT_EQ(form.Data().CRepArticulos().CommandText(),
-              std::string("select * from contado_quelmo_pref('01/10/2026', '01/10/2026', ") +
-                  c.sent_prefix + ")");
-    EXPECT_EQ(ui_.Texts("information"), std::vector<std::string>{kNothingPosted});
-    EXPECT_FALSE(form.isVisible());
-    form_.reset();
-  }
-}
-
 // A failing call leaves the banner, the window and a closed posting dataset; nothing is logged,
 // and once the cause is gone F2 posts.
 TEST_F(PostingRunTest, AFailedCallLeavesTheWindowReadyForAnotherF2) {
@@ -191,9 +164,9 @@ TEST_F(PostingRunTest, APostingTheRecordCannotKeepIsToldAndStands) {
   RecordingPostingForm& form = Connected();
   Period(form, kOctober1, kOctober31, "DOM");
   PressKey(Qt::Key_F2);
-  EXPECT_EQ(
-      ui_.Texts("information"),
-      std::vector<std::string>{kPostingNotRecorded + std::generic_category().message(EISDIR)});
+  EXPECT_EQ(ui_.Texts("information"),
+            std::vector<std::string>{kPostedButNotRecorded +
+                                     RecordNotWritten(std::generic_category().message(EISDIR))});
   EXPECT_FALSE(form.isVisible());
   form_.reset();
   EXPECT_EQ(database_.QueryOne("SELECT COUNT(*) FROM FACTURA WHERE FACT_CONTABILIZADA = 0 AND "

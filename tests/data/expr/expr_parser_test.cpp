@@ -19,17 +19,10 @@ using exprtest::Bytes;
 using exprtest::NodeView;
 using exprtest::ReadNode;
 
-FormatSettings DayMonthYear(char decimalSeparator = '.') {
-  FormatSettings fs;
-  fs.ShortDateFormat = "dd/MM/yyyy";
-  fs.DateSeparator = '/';
-  fs.DecimalSeparator = decimalSeparator;
-  return fs;
-}
-
 std::vector<std::uint8_t> Compile(const std::string& text, TFilterOptions options = 0,
                                   bool extended = false, char decimalSeparator = '.') {
-  return TExprParser(AdjustmentFields(), text, options, extended, DayMonthYear(decimalSeparator))
+  return TExprParser(AdjustmentFields(), text, options, extended,
+                     FormatSettings{.DecimalSeparator = decimalSeparator})
       .FilterData();
 }
 
@@ -58,7 +51,7 @@ TEST(ExprParserTest, DateFilterGivesTheSixtyFourByteRecord) {
                                                  .data();
   const auto record = Compile("AJCI_FECINI = '30/03/2023'", 0, true);
   EXPECT_EQ(record, expected);
-  TExprParser parser(AdjustmentFields(), "AJCI_FECINI = '30/03/2023'", 0, true, DayMonthYear());
+  TExprParser parser(AdjustmentFields(), "AJCI_FECINI = '30/03/2023'", 0, true, FormatSettings{});
   EXPECT_EQ(parser.DataSize(), 64u);
 }
 

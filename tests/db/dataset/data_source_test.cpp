@@ -17,23 +17,10 @@
 
 namespace {
 
-TFieldDef Def(const char* name) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = TFieldType::ftInteger;
-  return def;
-}
-
-TMemoryDataSet::Value Int(std::int32_t v) {
-  std::vector<std::uint8_t> bytes(4);
-  std::memcpy(bytes.data(), &v, 4);
-  return bytes;
-}
-
 // A dataset of one integer column N holding 1..rows.
 std::unique_ptr<TMemoryDataSet> Numbers(int rows) {
-  auto data = std::make_unique<TMemoryDataSet>(std::vector<TFieldDef>{Def("N")});
-  for (int i = 1; i <= rows; ++i) data->rows.push_back({Int(i)});
+  auto data = std::make_unique<TMemoryDataSet>(std::vector<TFieldDef>{FieldDef("N")});
+  for (int i = 1; i <= rows; ++i) data->rows.push_back({TMemoryDataSet::Int(i)});
   return data;
 }
 
@@ -273,8 +260,8 @@ TEST(GridDataLink, AMoveReadsNoRowsAgain) {
   EXPECT_EQ(link.moves, 2);
   EXPECT_EQ(link.Rows(), "1 >2 3 4");
   // Rows the link has not read (added behind its back) make it read them all again.
-  data->rows.push_back({Int(5)});
-  data->rows.push_back({Int(6)});
+  data->rows.push_back({TMemoryDataSet::Int(5)});
+  data->rows.push_back({TMemoryDataSet::Int(6)});
   data->MoveBy(4);
   EXPECT_EQ(link.resets, resets + 1);
   EXPECT_EQ(link.Rows(), "1 2 3 4 5 >6");

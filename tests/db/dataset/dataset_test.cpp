@@ -12,23 +12,9 @@
 
 namespace {
 
-TFieldDef Def(const char* name, TFieldType type, bool required = false) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = type;
-  def.Required = required;
-  return def;
-}
-
-TMemoryDataSet::Value Int(std::int32_t v) {
-  std::vector<std::uint8_t> bytes(4);
-  std::memcpy(bytes.data(), &v, 4);
-  return bytes;
-}
-
 // An open dataset of one integer column "N" holding the given values.
 void Fill(TMemoryDataSet& data, std::initializer_list<int> values) {
-  for (int v : values) data.rows.push_back({Int(v)});
+  for (int v : values) data.rows.push_back({TMemoryDataSet::Int(v)});
 }
 
 std::vector<int> Values(const TMemoryDataSet& data) {
@@ -54,8 +40,8 @@ TEST(DataSet, BofAndEofFollowTheMoves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.moves) + " over " + std::to_string(c.rows) + " rows");
-    TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
-    for (int i = 1; i <= c.rows; ++i) data.rows.push_back({Int(i)});
+    TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
+    for (int i = 1; i <= c.rows; ++i) data.rows.push_back({TMemoryDataSet::Int(i)});
     data.Open();
     auto flags = [&] {
       if (data.Bof() && data.Eof()) return 'b';
@@ -86,7 +72,7 @@ TEST(DataSet, BofAndEofFollowTheMoves) {
 }
 
 TEST(DataSet, MoveByCountsTheRecordsMoved) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2, 3, 4});
   data.Open();
   EXPECT_EQ(data.MoveBy(2), 2);
@@ -98,7 +84,7 @@ TEST(DataSet, MoveByCountsTheRecordsMoved) {
 }
 
 TEST(DataSet, ForwardOnlySourceRefusesPrior) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   data.forwardOnly = true;
   Fill(data, {1, 2});
   data.Open();
@@ -108,7 +94,7 @@ TEST(DataSet, ForwardOnlySourceRefusesPrior) {
 }
 
 TEST(DataSet, ClosedAndOpenDatasetsRefuseWithTheirName) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   const std::string closed = "MemData: Cannot perform this operation on a closed dataset";
   EXPECT_EQ(MessageOf<Exception>([&] { data.First(); }), closed);
@@ -126,7 +112,7 @@ TEST(DataSet, ClosedAndOpenDatasetsRefuseWithTheirName) {
 }
 
 TEST(DataSet, FieldLookupIgnoresCaseAndNamesTheMiss) {
-  TMemoryDataSet data({Def("AJCI_ID", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("AJCI_ID", TFieldType::ftInteger)});
   data.Open();
   EXPECT_EQ(data.FindField("ajci_id"), &data.Fields(0));
   EXPECT_EQ(&data.FieldByName("Ajci_Id"), &data.Fields(0));
@@ -137,7 +123,7 @@ TEST(DataSet, FieldLookupIgnoresCaseAndNamesTheMiss) {
 }
 
 TEST(DataSet, DefaultFieldsLiveFromOpenToClose) {
-  TMemoryDataSet data({Def("A", TFieldType::ftInteger), Def("B", TFieldType::ftDate)});
+  TMemoryDataSet data({FieldDef("A", TFieldType::ftInteger), FieldDef("B", TFieldType::ftDate)});
   EXPECT_EQ(data.FieldCount(), 0);
   data.Open();
   ASSERT_EQ(data.FieldCount(), 2);
@@ -170,8 +156,8 @@ TEST(DataSet, PersistentFieldsBindByNameAndType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TMemoryDataSet data(
-        {Def("AJCI_ID", TFieldType::ftInteger), Def("AJCI_PORC", TFieldType::ftFMTBcd)});
-    TFieldDef def = Def(c.fieldName, c.fieldType);
+        {FieldDef("AJCI_ID", TFieldType::ftInteger), FieldDef("AJCI_PORC", TFieldType::ftFMTBcd)});
+    TFieldDef def = FieldDef(c.fieldName, c.fieldType);
     std::unique_ptr<TField> field = CreateField(def);
     field->SetDisplayLabel(c.label);
     TField& added = data.AddField(std::move(field));
@@ -192,7 +178,7 @@ TEST(DataSet, PersistentFieldsBindByNameAndType) {
 }
 
 TEST(DataSet, FailedOpenLeavesItClosed) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   data.onOpen = [] { throw EDatabaseError("Cursor not returned from Query"); };
   std::string log;
   data.AfterOpen = [&](TDataSet&) { log += "AfterOpen "; };
@@ -204,7 +190,7 @@ TEST(DataSet, FailedOpenLeavesItClosed) {
 }
 
 TEST(DataSet, AFailingCloseStillClosesAndAFailedOpenReportsItsOwnFailure) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.onClose = [] { throw EDatabaseError("reset refused"); };
   data.Open();
@@ -223,7 +209,7 @@ TEST(DataSet, AFailingCloseStillClosesAndAFailedOpenReportsItsOwnFailure) {
 }
 
 TEST(DataSet, EventsRunAroundTheirOperations) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   std::string log;
   auto note = [&](const char* what) { return [&log, what](TDataSet&) { log += what; }; };
@@ -273,7 +259,8 @@ TEST(DataSet, RequiredFieldMustHaveAValueToPost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    TMemoryDataSet data({Def("AJCI_ID", TFieldType::ftInteger), Def("V", TFieldType::ftInteger)});
+    TMemoryDataSet data(
+        {FieldDef("AJCI_ID", TFieldType::ftInteger), FieldDef("V", TFieldType::ftInteger)});
     data.Open();
     TField& id = data.Fields(0);
     id.SetRequired(true);
@@ -312,7 +299,7 @@ TEST(DataSet, PostErrorEventDecidesWhatFollows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outcome);
-    TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+    TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
     Fill(data, {1});
     int failures = c.failures;
     data.onPost = [&] {
@@ -344,7 +331,7 @@ TEST(DataSet, PostErrorEventDecidesWhatFollows) {
 }
 
 TEST(DataSet, OtherFailuresPassTheErrorEventUntouched) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.onPost = [] { throw std::runtime_error("not a database error"); };
   int calls = 0;
@@ -357,7 +344,7 @@ TEST(DataSet, OtherFailuresPassTheErrorEventUntouched) {
 }
 
 TEST(DataSet, WritesNeedEditingAndAWritableField) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.Open();
   EXPECT_EQ(MessageOf<Exception>([&] { data.Fields(0).SetAsInteger(2); }),
@@ -370,7 +357,7 @@ TEST(DataSet, WritesNeedEditingAndAWritableField) {
 }
 
 TEST(DataSet, ReadOnlyDatasetRefusesChanges) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.readOnly = true;
   data.Open();
@@ -382,7 +369,7 @@ TEST(DataSet, ReadOnlyDatasetRefusesChanges) {
 }
 
 TEST(DataSet, EditOfAnEmptyDatasetInserts) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   data.Open();
   data.Edit();
   EXPECT_EQ(data.State(), TDataSetState::dsInsert);
@@ -393,7 +380,7 @@ TEST(DataSet, EditOfAnEmptyDatasetInserts) {
 }
 
 TEST(DataSet, InsertStandsBeforeTheCurrentRecordAndAppendAfterTheLast) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2, 3});
   data.Open();
   data.Next();
@@ -410,7 +397,7 @@ TEST(DataSet, InsertStandsBeforeTheCurrentRecordAndAppendAfterTheLast) {
 }
 
 TEST(DataSet, MovingOffAPendingChangePostsItOrDropsIt) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2});
   data.Open();
   data.Edit();
@@ -449,7 +436,7 @@ TEST(DataSet, APostedRecordTheSourceNoLongerShowsGivesWay) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+    TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
     Fill(data, k.rows);
     data.shows = [](const TMemoryDataSet::Row& row) {
       std::int32_t v = 0;
@@ -478,7 +465,7 @@ TEST(DataSet, APostedRecordTheSourceNoLongerShowsGivesWay) {
 }
 
 TEST(DataSet, DeleteMovesToTheNextRecordOrElseThePrevious) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2, 3});
   data.Open();
   data.Next();
@@ -495,7 +482,7 @@ TEST(DataSet, DeleteMovesToTheNextRecordOrElseThePrevious) {
 }
 
 TEST(DataSet, DeletingUntilEofRemovesEveryRecord) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2, 3, 4});
   data.Open();
   data.Next();
@@ -510,7 +497,7 @@ TEST(DataSet, DeletingUntilEofRemovesEveryRecord) {
 }
 
 TEST(DataSet, DeleteWhileInsertingCancels) {
-  TMemoryDataSet data({Def("N", TFieldType::ftInteger)});
+  TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1});
   data.Open();
   data.Insert();
@@ -534,7 +521,7 @@ struct LockedOnce : TMemoryDataSet {
 };
 
 TEST(DataSet, DeleteErrorEventCanRetry) {
-  LockedOnce data({Def("N", TFieldType::ftInteger)});
+  LockedOnce data({FieldDef("N", TFieldType::ftInteger)});
   Fill(data, {1, 2});
   int calls = 0;
   data.OnDeleteError = [&](TDataSet&, EDatabaseError& e, TDataAction& action) {

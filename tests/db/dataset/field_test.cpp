@@ -10,23 +10,6 @@
 
 namespace {
 
-TFieldDef Def(const char* name, TFieldType type, int size = 0, int precision = 0) {
-  TFieldDef def;
-  def.Name = name;
-  def.DataType = type;
-  def.Size = size;
-  def.Precision = precision;
-  return def;
-}
-
-FormatSettings Settings(char decimalSep, const char* shortDate = "dd/MM/yyyy", char dateSep = '/') {
-  FormatSettings fs;
-  fs.DecimalSeparator = decimalSep;
-  fs.ShortDateFormat = shortDate;
-  fs.DateSeparator = dateSep;
-  return fs;
-}
-
 // A one-field dataset holding one null row, open and editing.
 struct OneField {
   explicit OneField(TFieldDef def, FormatSettings fs = FormatSettings::Default()) : data({def}) {
@@ -46,42 +29,50 @@ TEST(Field, TextWrittenAndShownUnderRegionalSettings) {
     const char* input;
     const char* shown;
   };
-  const FormatSettings dot = Settings('.');
-  const FormatSettings comma = Settings(',');
+  const FormatSettings dot = FormatSettings{};
+  const FormatSettings comma = FormatSettings{.DecimalSeparator = ','};
   const Case cases[] = {
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.8", "0.8"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), comma, "0,8", "0,8"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "16", "16"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.8000", "0.8"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), comma, "19,0000", "19"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "-0.05", "-0.05"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.12345", "0.1235"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "99999999999.9999", "99999999999.9999"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "", ""},
-      {Def("F", TFieldType::ftBCD, 2, 10), comma, " 12,5 ", "12,5"},
-      {Def("F", TFieldType::ftInteger), dot, " -7 ", "-7"},
-      {Def("F", TFieldType::ftInteger), dot, "2147483647", "2147483647"},
-      {Def("F", TFieldType::ftSmallint), dot, "-32768", "-32768"},
-      {Def("F", TFieldType::ftWord), dot, "65535", "65535"},
-      {Def("F", TFieldType::ftLargeint), dot, "-9223372036854775808", "-9223372036854775808"},
-      {Def("F", TFieldType::ftInteger), dot, "", ""},
-      {Def("F", TFieldType::ftFloat), dot, "0.8", "0.8"},
-      {Def("F", TFieldType::ftFloat), comma, "1,5", "1,5"},
-      {Def("F", TFieldType::ftCurrency), comma, "16", "16"},
-      {Def("F", TFieldType::ftBoolean), dot, "true", "True"},
-      {Def("F", TFieldType::ftBoolean), dot, "FALSE", "False"},
-      {Def("F", TFieldType::ftDate), dot, "30/03/2023", "30/03/2023"},
-      {Def("F", TFieldType::ftDate), Settings('.', "d/MM/yy"), "5/03/23", "5/03/23"},
-      {Def("F", TFieldType::ftDate), Settings('.', "M/d/yyyy"), "3/30/2023", "3/30/2023"},
-      {Def("F", TFieldType::ftDate), Settings(',', "yyyy-MM-dd", '-'), "2023-03-30", "2023-03-30"},
-      {Def("F", TFieldType::ftDate), Settings(',', "dd.MM.yyyy", '.'), "01.01.0001", "01.01.0001"},
-      {Def("F", TFieldType::ftDate), dot, "", ""},
-      {Def("F", TFieldType::ftTime), dot, "14:05:09", "14:05:09"},
-      {Def("F", TFieldType::ftDateTime), dot, "30/03/2023 14:05:09", "30/03/2023 14:05:09"},
-      {Def("F", TFieldType::ftDateTime), dot, "30/03/2023", "30/03/2023"},
-      {Def("F", TFieldType::ftString, 5), dot, "abcdefg", "abcde"},
-      {Def("F", TFieldType::ftString, 5), dot, "", ""},
-      {Def("F", TFieldType::ftMemo), dot, "long text", "long text"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.8", "0.8"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), comma, "0,8", "0,8"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "16", "16"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.8000", "0.8"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), comma, "19,0000", "19"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "-0.05", "-0.05"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "0.12345", "0.1235"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "99999999999.9999", "99999999999.9999"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "", ""},
+      {FieldDef("F", TFieldType::ftBCD, 2, 10), comma, " 12,5 ", "12,5"},
+      {FieldDef("F", TFieldType::ftInteger), dot, " -7 ", "-7"},
+      {FieldDef("F", TFieldType::ftInteger), dot, "2147483647", "2147483647"},
+      {FieldDef("F", TFieldType::ftSmallint), dot, "-32768", "-32768"},
+      {FieldDef("F", TFieldType::ftWord), dot, "65535", "65535"},
+      {FieldDef("F", TFieldType::ftLargeint), dot, "-9223372036854775808", "-9223372036854775808"},
+      {FieldDef("F", TFieldType::ftInteger), dot, "", ""},
+      {FieldDef("F", TFieldType::ftFloat), dot, "0.8", "0.8"},
+      {FieldDef("F", TFieldType::ftFloat), comma, "1,5", "1,5"},
+      {FieldDef("F", TFieldType::ftCurrency), comma, "16", "16"},
+      {FieldDef("F", TFieldType::ftBoolean), dot, "true", "True"},
+      {FieldDef("F", TFieldType::ftBoolean), dot, "FALSE", "False"},
+      {FieldDef("F", TFieldType::ftDate), dot, "30/03/2023", "30/03/2023"},
+      {FieldDef("F", TFieldType::ftDate), FormatSettings{.ShortDateFormat = "d/MM/yy"}, "5/03/23",
+       "5/03/23"},
+      {FieldDef("F", TFieldType::ftDate), FormatSettings{.ShortDateFormat = "M/d/yyyy"},
+       "3/30/2023", "3/30/2023"},
+      {FieldDef("F", TFieldType::ftDate),
+       FormatSettings{
+           .ShortDateFormat = "yyyy-MM-dd", .DateSeparator = '-', .DecimalSeparator = ','},
+       "2023-03-30", "2023-03-30"},
+      {FieldDef("F", TFieldType::ftDate),
+       FormatSettings{
+           .ShortDateFormat = "dd.MM.yyyy", .DateSeparator = '.', .DecimalSeparator = ','},
+       "01.01.0001", "01.01.0001"},
+      {FieldDef("F", TFieldType::ftDate), dot, "", ""},
+      {FieldDef("F", TFieldType::ftTime), dot, "14:05:09", "14:05:09"},
+      {FieldDef("F", TFieldType::ftDateTime), dot, "30/03/2023 14:05:09", "30/03/2023 14:05:09"},
+      {FieldDef("F", TFieldType::ftDateTime), dot, "30/03/2023", "30/03/2023"},
+      {FieldDef("F", TFieldType::ftString, 5), dot, "abcdefg", "abcde"},
+      {FieldDef("F", TFieldType::ftString, 5), dot, "", ""},
+      {FieldDef("F", TFieldType::ftMemo), dot, "long text", "long text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FieldTypeName(c.def.DataType)) + " " + c.input);
@@ -101,13 +92,13 @@ TEST(Field, EmptyTextIsNullExceptForText) {
       {TFieldType::ftBoolean, "True"},
   };
   for (const auto& [type, text] : cases) {
-    OneField one(Def("F", type, 0, 15));
+    OneField one(FieldDef("F", type, 0, 15));
     one.field().SetAsString(text);
     EXPECT_FALSE(one.field().IsNull()) << FieldTypeName(type);
     one.field().SetAsString("  ");
     EXPECT_TRUE(one.field().IsNull()) << FieldTypeName(type);
   }
-  OneField text(Def("F", TFieldType::ftString, 10));
+  OneField text(FieldDef("F", TFieldType::ftString, 10));
   text.field().SetAsString("");
   EXPECT_FALSE(text.field().IsNull());
 }
@@ -121,34 +112,38 @@ TEST(Field, InvalidTextFailsWithItsMessage) {
     Kind kind;
     const char* message;
   };
-  const FormatSettings dot = Settings('.');
-  const FormatSettings comma = Settings(',');
+  const FormatSettings dot = FormatSettings{};
+  const FormatSettings comma = FormatSettings{.DecimalSeparator = ','};
   const Case cases[] = {
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "abc", Convert, "abc is not a valid BCD value"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), comma, "0.8", Convert,
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "abc", Convert,
+       "abc is not a valid BCD value"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), comma, "0.8", Convert,
        "0.8 is not a valid BCD value"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "1e3", Convert, "1e3 is not a valid BCD value"},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), dot, "123456789012", Database,
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "1e3", Convert,
+       "1e3 is not a valid BCD value"},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), dot, "123456789012", Database,
        "123456789012 is not a valid value for field 'F'. The allowed range is "
        "-99999999999.9999 to 99999999999.9999"},
-      {Def("F", TFieldType::ftDate), dot, "31/02/2023", Convert,
+      {FieldDef("F", TFieldType::ftDate), dot, "31/02/2023", Convert,
        "'31/02/2023' is not a valid date"},
-      {Def("F", TFieldType::ftDate), dot, "hoy", Convert, "'hoy' is not a valid date"},
-      {Def("F", TFieldType::ftTime), dot, "25:00", Convert, "'25:00' is not a valid time"},
-      {Def("F", TFieldType::ftInteger), dot, "12a", Convert, "'12a' is not a valid integer value"},
-      {Def("F", TFieldType::ftInteger), dot, "0.5", Convert, "'0.5' is not a valid integer value"},
-      {Def("F", TFieldType::ftInteger), dot, "2147483648", Database,
+      {FieldDef("F", TFieldType::ftDate), dot, "hoy", Convert, "'hoy' is not a valid date"},
+      {FieldDef("F", TFieldType::ftTime), dot, "25:00", Convert, "'25:00' is not a valid time"},
+      {FieldDef("F", TFieldType::ftInteger), dot, "12a", Convert,
+       "'12a' is not a valid integer value"},
+      {FieldDef("F", TFieldType::ftInteger), dot, "0.5", Convert,
+       "'0.5' is not a valid integer value"},
+      {FieldDef("F", TFieldType::ftInteger), dot, "2147483648", Database,
        "2147483648 is not a valid value for field 'F'. The allowed range is -2147483648 to "
        "2147483647"},
-      {Def("F", TFieldType::ftSmallint), dot, "40000", Database,
+      {FieldDef("F", TFieldType::ftSmallint), dot, "40000", Database,
        "40000 is not a valid value for field 'F'. The allowed range is -32768 to 32767"},
-      {Def("F", TFieldType::ftWord), dot, "-1", Database,
+      {FieldDef("F", TFieldType::ftWord), dot, "-1", Database,
        "-1 is not a valid value for field 'F'. The allowed range is 0 to 65535"},
-      {Def("F", TFieldType::ftFloat), dot, "1,5", Convert,
+      {FieldDef("F", TFieldType::ftFloat), dot, "1,5", Convert,
        "'1,5' is not a valid floating point value"},
-      {Def("F", TFieldType::ftFloat), comma, "1.5", Convert,
+      {FieldDef("F", TFieldType::ftFloat), comma, "1.5", Convert,
        "'1.5' is not a valid floating point value"},
-      {Def("F", TFieldType::ftBoolean), dot, "maybe", Convert,
+      {FieldDef("F", TFieldType::ftBoolean), dot, "maybe", Convert,
        "'maybe' is not a valid boolean value"},
   };
   for (const Case& c : cases) {
@@ -182,17 +177,17 @@ TEST(Field, NativeBytesAreTheEngineEncoding) {
   };
   const TBcd factor = NormalizeBcd(StrToBcd("0.8", '.'), 15, 4);
   const Case cases[] = {
-      {Def("F", TFieldType::ftString, 10), "abc", {'a', 'b', 'c', 0}},
-      {Def("F", TFieldType::ftSmallint), "-2", bytesOf(std::int16_t{-2})},
-      {Def("F", TFieldType::ftInteger), "70000", bytesOf(std::int32_t{70000})},
-      {Def("F", TFieldType::ftLargeint), "-5", bytesOf(std::int64_t{-5})},
-      {Def("F", TFieldType::ftBoolean), "True", bytesOf(std::int16_t{1})},
-      {Def("F", TFieldType::ftFloat), "0.5", bytesOf(0.5)},
-      {Def("F", TFieldType::ftFMTBcd, 4, 15), "0.8", bytesOf(factor)},
-      {Def("F", TFieldType::ftDate), "01/01/0001", bytesOf(std::int32_t{1})},
-      {Def("F", TFieldType::ftDate), "30/12/1899", bytesOf(std::int32_t{693594})},
-      {Def("F", TFieldType::ftTime), "00:00:02", bytesOf(std::int32_t{2000})},
-      {Def("F", TFieldType::ftDateTime), "01/01/0001 00:00:01", bytesOf(86400000.0 + 1000.0)},
+      {FieldDef("F", TFieldType::ftString, 10), "abc", {'a', 'b', 'c', 0}},
+      {FieldDef("F", TFieldType::ftSmallint), "-2", bytesOf(std::int16_t{-2})},
+      {FieldDef("F", TFieldType::ftInteger), "70000", bytesOf(std::int32_t{70000})},
+      {FieldDef("F", TFieldType::ftLargeint), "-5", bytesOf(std::int64_t{-5})},
+      {FieldDef("F", TFieldType::ftBoolean), "True", bytesOf(std::int16_t{1})},
+      {FieldDef("F", TFieldType::ftFloat), "0.5", bytesOf(0.5)},
+      {FieldDef("F", TFieldType::ftFMTBcd, 4, 15), "0.8", bytesOf(factor)},
+      {FieldDef("F", TFieldType::ftDate), "01/01/0001", bytesOf(std::int32_t{1})},
+      {FieldDef("F", TFieldType::ftDate), "30/12/1899", bytesOf(std::int32_t{693594})},
+      {FieldDef("F", TFieldType::ftTime), "00:00:02", bytesOf(std::int32_t{2000})},
+      {FieldDef("F", TFieldType::ftDateTime), "01/01/0001 00:00:01", bytesOf(86400000.0 + 1000.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -205,7 +200,7 @@ TEST(Field, NativeBytesAreTheEngineEncoding) {
 }
 
 TEST(Field, DecimalsKeepEveryDigitThroughFixedPoint) {
-  OneField one(Def("F", TFieldType::ftFMTBcd, 4, 15));
+  OneField one(FieldDef("F", TFieldType::ftFMTBcd, 4, 15));
   TField& f = one.field();
   f.SetAsCurrency(Currency::FromRaw(8000));
   EXPECT_EQ(f.AsString(), "0.8");
@@ -220,7 +215,7 @@ TEST(Field, DecimalsKeepEveryDigitThroughFixedPoint) {
 }
 
 TEST(Field, DateFieldDropsTheTimeOfDay) {
-  OneField one(Def("F", TFieldType::ftDate));
+  OneField one(FieldDef("F", TFieldType::ftDate));
   one.field().SetAsDateTime(EncodeDate(2023, 3, 30) + EncodeTime(14, 5, 9, 0));
   EXPECT_EQ(one.field().AsDateTime(), EncodeDate(2023, 3, 30));
   EXPECT_THROW(one.field().SetAsDateTime(-700000.0), EConvertError);
@@ -247,7 +242,7 @@ TEST(Field, DateAndTimeFieldsHoldTheWholeCalendar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << FieldTypeName(c.type) << " " << c.value);
-    OneField one(Def("F", c.type));
+    OneField one(FieldDef("F", c.type));
     one.field().SetAsDateTime(c.value);
     one.data.Post();
     EXPECT_EQ(one.field().AsDateTime(), c.value);
@@ -258,7 +253,7 @@ TEST(Field, ADamagedTimestampFailsInsteadOfShowingAnotherDate) {
   // Day numbers 0 and 3,652,060 lie just outside the calendar.
   for (const double msecs : {0.0, 3652060.0 * 86400000}) {
     SCOPED_TRACE(msecs);
-    TMemoryDataSet data({Def("F", TFieldType::ftDateTime)});
+    TMemoryDataSet data({FieldDef("F", TFieldType::ftDateTime)});
     std::vector<std::uint8_t> bytes(sizeof msecs);
     std::memcpy(bytes.data(), &msecs, sizeof msecs);
     data.rows.push_back({bytes});
@@ -269,7 +264,7 @@ TEST(Field, ADamagedTimestampFailsInsteadOfShowingAnotherDate) {
 }
 
 TEST(Field, NullReadsAsZeroAndEmpty) {
-  OneField one(Def("F", TFieldType::ftFMTBcd, 4, 15));
+  OneField one(FieldDef("F", TFieldType::ftFMTBcd, 4, 15));
   EXPECT_TRUE(one.field().IsNull());
   EXPECT_EQ(one.field().AsString(), "");
   EXPECT_EQ(one.field().AsCurrency().Raw(), 0);
@@ -293,7 +288,7 @@ TEST(Field, ConversionsATypeDoesNotOfferFail) {
        "Cannot access field 'F' as type Currency"},
   };
   for (const Case& c : cases) {
-    OneField one(Def("F", c.type, 10));
+    OneField one(FieldDef("F", c.type, 10));
     try {
       c.use(one.field());
       ADD_FAILURE() << c.message;
@@ -333,17 +328,17 @@ TEST(Field, CreatedFromDefinitionsByType) {
     std::function<bool(TField*)> isClass;
   };
   const Case cases[] = {
-      {Def("A", TFieldType::ftInteger),
+      {FieldDef("A", TFieldType::ftInteger),
        [](TField* f) { return !!dynamic_cast<TIntegerField*>(f); }},
-      {Def("B", TFieldType::ftSmallint),
+      {FieldDef("B", TFieldType::ftSmallint),
        [](TField* f) { return !!dynamic_cast<TSmallintField*>(f); }},
-      {Def("C", TFieldType::ftDate), [](TField* f) { return !!dynamic_cast<TDateField*>(f); }},
-      {Def("D", TFieldType::ftFMTBcd, 8, 32),
+      {FieldDef("C", TFieldType::ftDate), [](TField* f) { return !!dynamic_cast<TDateField*>(f); }},
+      {FieldDef("D", TFieldType::ftFMTBcd, 8, 32),
        [](TField* f) { return !!dynamic_cast<TFMTBCDField*>(f); }},
-      {Def("E", TFieldType::ftString, 30),
+      {FieldDef("E", TFieldType::ftString, 30),
        [](TField* f) { return !!dynamic_cast<TStringField*>(f); }},
-      {Def("F", TFieldType::ftMemo), [](TField* f) { return !!dynamic_cast<TMemoField*>(f); }},
-      {Def("G", TFieldType::ftTimeStamp),
+      {FieldDef("F", TFieldType::ftMemo), [](TField* f) { return !!dynamic_cast<TMemoField*>(f); }},
+      {FieldDef("G", TFieldType::ftTimeStamp),
        [](TField* f) { return !!dynamic_cast<TDateTimeField*>(f); }},
   };
   for (const Case& c : cases) {
@@ -353,9 +348,9 @@ TEST(Field, CreatedFromDefinitionsByType) {
     EXPECT_EQ(field->FieldName(), c.def.Name);
     EXPECT_EQ(field->Size(), c.def.Size);
   }
-  EXPECT_EQ(CreateField(Def("D", TFieldType::ftFMTBcd, 8, 32))->Precision(), 32);
+  EXPECT_EQ(CreateField(FieldDef("D", TFieldType::ftFMTBcd, 8, 32))->Precision(), 32);
   try {
-    CreateField(Def("X", TFieldType::ftUnknown));
+    CreateField(FieldDef("X", TFieldType::ftUnknown));
     ADD_FAILURE();
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), "Field 'X' is of an unknown type");

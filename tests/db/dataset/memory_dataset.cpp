@@ -1,5 +1,26 @@
 #include "tests/db/dataset/memory_dataset.h"
 
+#include <cstring>
+
+TFieldDef FieldDef(std::string name, TFieldType type, std::int32_t size, std::int32_t precision) {
+  TFieldDef def;
+  def.Name = std::move(name);
+  def.DataType = type;
+  def.Size = size;
+  def.Precision = precision;
+  return def;
+}
+
+TMemoryDataSet::Value TMemoryDataSet::Int(std::int32_t v) {
+  std::vector<std::uint8_t> bytes(sizeof v);
+  std::memcpy(bytes.data(), &v, sizeof v);
+  return bytes;
+}
+
+TMemoryDataSet::Value TMemoryDataSet::Text(std::string_view text) {
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 TMemoryDataSet::TMemoryDataSet(std::vector<TFieldDef> defs, TComponent* owner)
     : TDataSet(owner), defs_(std::move(defs)) {
   SetName("MemData");

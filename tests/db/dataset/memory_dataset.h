@@ -6,9 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/dataset/dataset.h"
+
+// A column's description: Size and Precision as TFieldDef has them.
+TFieldDef FieldDef(std::string name, TFieldType type = TFieldType::ftInteger, std::int32_t size = 0,
+                   std::int32_t precision = 0);
 
 class TMemoryDataSet : public TDataSet {
  public:
@@ -33,6 +38,10 @@ class TMemoryDataSet : public TDataSet {
   // Runs at the end of InternalClose, after everything is released.
   std::function<void()> onClose;
   int closeCalls = 0;
+
+  // The native bytes of a 32-bit integer, and of a text.
+  static Value Int(std::int32_t v);
+  static Value Text(std::string_view text);
 
   bool CanModify() const override { return !readOnly; }
   int CurrentIndex() const { return current_; }

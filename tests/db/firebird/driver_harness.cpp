@@ -40,22 +40,25 @@ Connected Connect(const std::string& location, const std::string& user, const st
   return c;
 }
 
+std::unique_ptr<ISQLCursor> Select(ISQLConnection& connection,
+                                   std::unique_ptr<ISQLCommand>& command, const std::string& sql) {
+  std::unique_ptr<ISQLCursor> cursor;
+  EXPECT_EQ(connection.getSQLCommand(command), kSqlSuccess);
+  if (!command) return cursor;
+  EXPECT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
+  EXPECT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
+  return cursor;
+}
+
 void Exec(ISQLConnection& connection, const std::string& sql) {
   std::unique_ptr<ISQLCommand> command;
-  ASSERT_EQ(connection.getSQLCommand(command), kSqlSuccess);
-  ASSERT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
-  std::unique_ptr<ISQLCursor> cursor;
-  ASSERT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
+  Select(connection, command, sql);
 }
 
 std::vector<std::vector<std::string>> Rows(ISQLConnection& connection, const std::string& sql) {
   std::vector<std::vector<std::string>> rows;
   std::unique_ptr<ISQLCommand> command;
-  EXPECT_EQ(connection.getSQLCommand(command), kSqlSuccess);
-  if (!command) return rows;
-  EXPECT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
-  std::unique_ptr<ISQLCursor> cursor;
-  EXPECT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
+  const std::unique_ptr<ISQLCursor> cursor = Select(connection, command, sql);
   if (!cursor) return rows;
   std::uint16_t columns = 0;
   cursor->getColumnCount(columns);

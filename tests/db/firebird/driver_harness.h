@@ -31,6 +31,11 @@ Connected Connect(const std::string& location, const std::string& user = "SYSDBA
                   const std::string& password = "masterkey",
                   const std::string& charSet = "ISO8859_1");
 
+// Prepares and runs `sql` without parameters in `command`, which must outlive the cursor it
+// answers (null on an error, which fails the test).
+std::unique_ptr<ISQLCursor> Select(ISQLConnection& connection,
+                                   std::unique_ptr<ISQLCommand>& command, const std::string& sql);
+
 // Runs `sql` without parameters. REQUIRES: it yields no rows. Fails the test on an error.
 void Exec(ISQLConnection& connection, const std::string& sql);
 

@@ -38,28 +38,19 @@ void ExpectColumns(ISQLCursor& cursor, const std::vector<ColumnShape>& expected)
   }
 }
 
-std::unique_ptr<ISQLCursor> Open(ISQLConnection& conn, std::unique_ptr<ISQLCommand>& command,
-                                 const std::string& sql) {
-  std::unique_ptr<ISQLCursor> cursor;
-  EXPECT_EQ(conn.getSQLCommand(command), kSqlSuccess);
-  EXPECT_EQ(command->prepare(sql, 0), kSqlSuccess) << ErrorText(*command);
-  EXPECT_EQ(command->execute(cursor), kSqlSuccess) << ErrorText(*command);
-  return cursor;
-}
-
 TEST(FirebirdCompany, TheTablesTheProgramReadsAreDescribedAsItExpects) {
   TestDatabase db(TestDatabase::Contents::kSchema);
   auto c = Connect(db.Path());
   ASSERT_EQ(c.result, kSqlSuccess) << ErrorText(*c.connection);
   std::unique_ptr<ISQLCommand> command;
-  auto cursor = Open(*c.connection, command, " select * from \"AJUSTE_CIERRE\"");
+  auto cursor = Select(*c.connection, command, " select * from \"AJUSTE_CIERRE\"");
   ASSERT_NE(cursor, nullptr);
   ExpectColumns(*cursor, {{"AJCI_ID", SqlType::Int32, 0, 0},
                           {"AJCI_FECINI", SqlType::Date, 0, 0},
                           {"AJCI_FECFIN", SqlType::Date, 0, 0},
                           {"AJCI_PORC", SqlType::Bcd, 15, 4},
                           {"AJCI_FACTOR", SqlType::Bcd, 15, 4}});
-  cursor = Open(*c.connection, command, "SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA");
+  cursor = Select(*c.connection, command, "SELECT DISTINCT TAIV_PORC FROM TARIFA_IVA");
   ASSERT_NE(cursor, nullptr);
   ExpectColumns(*cursor, {{"TAIV_PORC", SqlType::Bcd, 15, 4}});
   std::vector<std::string> rates;
@@ -81,7 +72,7 @@ TEST(FirebirdCompany, ThePostingProcedureCommitsWhatItPostedOutsideATransaction)
     auto c = Connect(db.Path());
     ASSERT_EQ(c.result, kSqlSuccess) << ErrorText(*c.connection);
     std::unique_ptr<ISQLCommand> command;
-    auto cursor = Open(*c.connection, command, posting);
+    auto cursor = Select(*c.connection, command, posting);
     ASSERT_NE(cursor, nullptr);
     ExpectColumns(*cursor, {{"ASIENTO", SqlType::Int32, 0, 0},
                             {"FECHA", SqlType::Date, 0, 0},
@@ -101,7 +92,7 @@ TEST(FirebirdCompany, ThePostingProcedureCommitsWhatItPostedOutsideATransaction)
   auto again = Connect(db.Path());
   ASSERT_EQ(again.result, kSqlSuccess);
   std::unique_ptr<ISQLCommand> command;
-  auto cursor = Open(*again.connection, command, posting);
+  auto cursor = Select(*again.connection, command, posting);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->next(), kSqlNoMoreRows);
 }
@@ -111,8 +102,8 @@ TEST(FirebirdCompany, APostingTheProcedureRefusesComesBackWithItsText) {
   auto c = Connect(db.Path());
   ASSERT_EQ(c.result, kSqlSuccess);
   std::unique_ptr<ISQLCommand> command;
-  auto cursor =
-      Open(*c.connection, command, "select * from contado_quelmo_pref('31/02/2026', 'x', 'CAJ1')");
+  auto cursor = Select(*c.connection, command,
+                       "select * from contado_quelmo_pref('31/02/2026', 'x', 'CAJ1')");
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->next(), kSqlServerError);
   const std::string text = ErrorText(*cursor);

@@ -1,6 +1,4 @@
 // CiaExit: connecting the window to the company database typed in by the user.
-#include "datamodule/company_connection.h"
-
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -8,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/posting_form.h"
+#include "datamodule/company_connection.h"
 
 void TPostingForm::CiaExit() {
   const std::string company = Cia()->text().toStdString();
