@@ -307,9 +307,10 @@ TEST_F(PostingCommandServerTest, ATerminationSignalEndsThePostingUnderWayAndStar
                           "'2027-01-05' AND FACT_CONTABILIZADA = "
                        << posted << ";\n";
     const std::string out = (output_.path() / "pending.out").string();
-    std::system(("isql-fb -q -user SYSDBA -password masterkey -i " + sql.string() + " " +
-                 test_server::Location(database_.Path()) + " >" + out)
-                    .c_str());
+    EXPECT_EQ(std::system(("isql-fb -q -user SYSDBA -password masterkey -i " + sql.string() + " " +
+                           test_server::Location(database_.Path()) + " >" + out)
+                              .c_str()),
+              0);
     std::string count = FileBytes(out);
     std::erase_if(count, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     return count;
