@@ -19,4 +19,7 @@ if [[ ! -f build-asan/CMakeCache.txt ]]; then
 fi
 cmake --build build-asan -j2
 cd build-asan
-ctest --output-on-failure -j2 "$@"
+# A failed case runs once more: LeakSanitizer's own tracer thread now and then crashes while it
+# stops the process's threads at exit ("Tracer caught signal 11", "LeakSanitizer has encountered a
+# fatal error"), in no particular case. A real report comes back on the second run and fails.
+ctest --output-on-failure -j2 --repeat until-pass:2 "$@"
