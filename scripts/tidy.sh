@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh clang-tidy
 [[ -f build/compile_commands.json ]] || scripts/build.sh --configure-only
-layers="base|db|data|config|ui|errors|datamodule|posting|adjust|app|command"
+layers="base|db|data|config|ui|errors|datamodule|posting|adjust|app|command|history"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # The compile database is GCC's: clang does not know its GCC-only warnings.
