@@ -74,15 +74,15 @@ class FindTextDialog : public QDialog {
   void FindNext(bool reversed);
   FindRequest Request(bool reversed) const;
 
-  QComboBox* text_;
-  QComboBox* columns_;
-  QComboBox* match_;
-  QComboBox* direction_;
-  QCheckBox* match_case_;
-  QCheckBox* match_format_;
-  QPushButton* find_next_;
-  QPushButton* close_;
-  QWidget* tree_row_;
+  QComboBox* text_ = nullptr;
+  QComboBox* columns_ = nullptr;
+  QComboBox* match_ = nullptr;
+  QComboBox* direction_ = nullptr;
+  QCheckBox* match_case_ = nullptr;
+  QCheckBox* match_format_ = nullptr;
+  QPushButton* find_next_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QWidget* tree_row_ = nullptr;
   // The last search went "All" and found something, and nothing changed since.
   bool continue_down_ = false;
   SearchDirection last_direction_ = SearchDirection::kAll;

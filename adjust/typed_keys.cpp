@@ -4,7 +4,7 @@
 
 QString TypedText(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return {};
-  const QString text = event.text();
+  QString text = event.text();
   for (const QChar c : text) {
     if (!c.isPrint()) return {};
   }

@@ -12,5 +12,8 @@ class DatePicker : public QDateEdit {
   using QDateEdit::QDateEdit;
 
  protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  // Skips QDateTimeEdit's own override on purpose: that one steps through the date's sections.
+  bool focusNextPrevChild(bool next) override {
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call): see above
+  }
 };

@@ -29,7 +29,7 @@ TDateTime CalendarDate(const QDate& date) {
 }  // namespace
 
 TPostingForm::TPostingForm(UiServices& ui, const FormatSettings& formatSettings,
-                           CommandsFactory makeCommands, QWidget* parent)
+                           const CommandsFactory& makeCommands, QWidget* parent)
     : QWidget(parent),
       ui_(ui),
       format_settings_(formatSettings),

@@ -48,7 +48,7 @@ class TPostingForm : public QWidget, public PostingWindow {
   // Builds the window and runs FormCreate; the window is not shown yet. Without a factory the
   // window runs the program's own commands.
   TPostingForm(UiServices& ui, const FormatSettings& formatSettings,
-               CommandsFactory makeCommands = nullptr, QWidget* parent = nullptr);
+               const CommandsFactory& makeCommands = nullptr, QWidget* parent = nullptr);
   ~TPostingForm() override;
 
   TPostingForm(const TPostingForm&) = delete;

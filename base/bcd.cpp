@@ -149,7 +149,10 @@ std::string BcdToFixedStr(const TBcd& bcd, int scale, char decimalSeparator) {
   CanonicaliseDecimal(n);
   // After rounding the value is a whole number of 10^-scale: `units` of them.
   std::string units = n.digits.empty() ? "0" : n.digits;
-  if (!n.digits.empty()) units.append(static_cast<size_t>(n.exponent + scale), '0');
+  if (!n.digits.empty()) {
+    const int trailingZeros = n.exponent + scale;  // not negative once rounded to 10^-scale
+    units.append(static_cast<size_t>(trailingZeros), '0');
+  }
   const auto decimals = static_cast<size_t>(scale);
   if (units.size() <= decimals) units.insert(0, decimals + 1 - units.size(), '0');
   std::string text = n.negative ? "-" : "";

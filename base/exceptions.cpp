@@ -118,8 +118,11 @@ std::string FormatV(std::string_view fmt, const std::vector<FormatArg>& args) {
     if (i >= fmt.size() || next_arg >= args.size()) BadFormat(fmt);
     std::string text = ArgText(args[next_arg++], fmt[i], precision, fmt);
     if (text.size() < width) {
-      const std::string pad(width - text.size(), ' ');
-      text = left ? text + pad : pad + text;
+      if (left) {
+        text.append(width - text.size(), ' ');
+      } else {
+        text.insert(0, width - text.size(), ' ');
+      }
     }
     out += text;
   }

@@ -417,9 +417,9 @@ std::string FloatToStr(double value, const FormatSettings& fs) {
     out += digits;
     out.append(static_cast<size_t>(exponent + 1 - n), '0');
   } else {
-    out += digits.substr(0, static_cast<size_t>(exponent + 1));
+    out += digits.substr(0, static_cast<size_t>(exponent) + 1);
     out += fs.DecimalSeparator;
-    out += digits.substr(static_cast<size_t>(exponent + 1));
+    out += digits.substr(static_cast<size_t>(exponent) + 1);
   }
   return out;
 }

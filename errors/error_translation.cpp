@@ -80,7 +80,7 @@ std::string RequiredNullFieldNames(const TDataSet& dataSet) {
 }
 
 std::string TranslateUnhandledError(std::string_view message) {
-  const std::string general = "Se presento el siguiente error: " + std::string(message);
+  std::string general = "Se presento el siguiente error: " + std::string(message);
   if (!StretchIs(message, 1, "dbExpress")) return general;
   if (Holds(message, "Your user name and password are not defined")) {
     return "El nombre de Usuario o la clave son incorrectas.";

@@ -78,8 +78,9 @@ class DSCursor final : public IDSCursor {
   DSStatus GetFields(std::vector<DSValueView>& out) const override {
     if (!OnRow()) return NoRow();
     const std::uint8_t* slot = ds_.CurrentSlot(id_);
-    out.resize(ds_.layout()->count());
-    for (std::uint16_t i = 0; i < out.size(); ++i) out[i] = ds_.Field(id_, slot, i);
+    const std::uint16_t count = ds_.layout()->count();
+    out.resize(count);
+    for (std::uint16_t i = 0; i < count; ++i) out[i] = ds_.Field(id_, slot, i);
     return kDSOk;
   }
 

@@ -168,6 +168,7 @@ struct ExprEvaluator::Plan {
         std::vector<std::uint16_t> args(count);
         for (std::size_t k = 0; k < count; ++k) args[k] = operand(2 + k);
         std::vector<std::uint32_t> built;
+        built.reserve(args.size());
         for (std::uint16_t a : args) built.push_back(BuildNode(a, true, offset));
         n.first = static_cast<std::uint32_t>(list.size());
         n.b = count;
@@ -184,6 +185,7 @@ struct ExprEvaluator::Plan {
         for (std::size_t k = 0; k < count; ++k) elements[k] = operand(2 + k);
         n.a = BuildNode(operand(0), true, offset);
         std::vector<std::uint32_t> built;
+        built.reserve(elements.size());
         for (std::uint16_t e : elements) built.push_back(BuildNode(e, true, offset));
         n.first = static_cast<std::uint32_t>(list.size());
         n.b = count;

@@ -80,7 +80,7 @@ class ExprSlotMatcher {
     std::uint16_t partial = 0;
   };
   struct Node {
-    ExprComparisonTree::Node::Kind kind;
+    ExprComparisonTree::Node::Kind kind{};
     std::uint32_t left = 0, right = 0;  // kAnd, kOr: nodes; otherwise `left` is the term
   };
 

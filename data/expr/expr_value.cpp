@@ -128,7 +128,8 @@ static bool SmallDecimal(const TBcd& v, __int128& mantissa, int& scale) {
     const std::uint8_t byte = v.Fraction[k / 2];
     const int high = byte >> 4, low = byte & 0x0F;
     if (high > 9 || low > 9) return false;
-    m = m * 100 + high * 10 + low;
+    const int pair = high * 10 + low;
+    m = m * 100 + pair;
   }
   if (k < precision) {
     const int high = v.Fraction[k / 2] >> 4;

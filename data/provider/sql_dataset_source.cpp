@@ -49,6 +49,7 @@ class SqlRowPrefix {
 };
 
 // An SQL row written into a packet's slot straight from the row's buffers.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, so never destroyed as a base
 class SqlRowFiller final : public engine::DSRowFiller {
  public:
   // `rowIndex` as SqlRowValues's; `inOrder` when it maps each column to the row's column of the

@@ -319,7 +319,7 @@ bool ResolveRun::CanRetry(TResolverResponse response) const {
   // would send the very statement that failed.
   if (row_.kind == TUpdateKind::ukInsert || !hasCurrent_) return false;
   if (response != TResolverResponse::rrMerge) return true;
-  for (std::uint16_t i = 0; i < statements_->Columns().size(); ++i) {
+  for (std::uint16_t i = 0; i < statements_->ColumnCount(); ++i) {
     const DSValueView changedTo = New(i);
     if (changedTo.blank == DSBlank::kUnchanged) continue;
     const DSValueView& was = originalValues_[i];

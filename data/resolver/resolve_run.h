@@ -20,6 +20,7 @@
 
 class TCustomSQLDataSet;
 
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, so never destroyed as a base
 class ResolveRun final : private RowValues {
  public:
   ResolveRun(ResolverHost& host, TCustomSQLDataSet& dataSet, std::int32_t maxErrors);

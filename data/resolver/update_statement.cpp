@@ -130,7 +130,7 @@ void StatementBuilder::Shape(char kind, const RowValues& row, std::string& shape
   shape[0] = kind;
   old_.resize(columns_.size());
   new_.resize(columns_.size());
-  for (std::uint16_t i = 0; i < columns_.size(); ++i) {
+  for (std::uint16_t i = 0; i < ColumnCount(); ++i) {
     const ResolveColumn& c = columns_[i];
     const DSValueView& changedTo = new_[i] = row.New(i);
     bool listed = false;
@@ -222,7 +222,7 @@ void StatementBuilder::Build(char kind, const RowValues& row, SQLText& out) cons
 void StatementBuilder::AppendInsert(std::string& text) const {
   std::string names = "  (";
   std::string marks = "  (";
-  for (std::uint16_t i = 0; i < columns_.size(); ++i) {
+  for (std::uint16_t i = 0; i < ColumnCount(); ++i) {
     if (shape_[1 + 2 * i] != 'L') continue;
     AppendName(names, columns_[i]);
     names.append(", ");
@@ -238,7 +238,7 @@ void StatementBuilder::AppendInsert(std::string& text) const {
 
 void StatementBuilder::AppendWhere(std::string& text) const {
   text.append("where").append(kLineEnd);
-  for (std::uint16_t i = 0; i < columns_.size(); ++i) {
+  for (std::uint16_t i = 0; i < ColumnCount(); ++i) {
     const char where = shape_[2 + 2 * i];
     if (where == '-') continue;
     text += ' ';
@@ -266,7 +266,7 @@ void StatementBuilder::SelectCurrent(const RowValues& row, SQLText& out,
                                      std::vector<std::uint16_t>& selected) const {
   Build(kSelect, row, out);
   selected.clear();
-  for (std::uint16_t i = 0; i < columns_.size(); ++i) {
+  for (std::uint16_t i = 0; i < ColumnCount(); ++i) {
     if (shape_[1 + 2 * i] == 'L') selected.push_back(i);
   }
 }

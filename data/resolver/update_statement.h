@@ -63,6 +63,8 @@ class StatementBuilder {
                    TUpdateMode mode);
 
   const std::vector<ResolveColumn>& Columns() const { return columns_; }
+  // A row's columns are numbered in 16 bits, as the packet's layout numbers them.
+  std::uint16_t ColumnCount() const { return static_cast<std::uint16_t>(columns_.size()); }
   // Marks the columns named in `keys` (ignoring case) pfInKey, unless some column is a key already.
   void MarkKeys(const std::vector<std::string>& keys);
 

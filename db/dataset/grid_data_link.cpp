@@ -33,6 +33,7 @@ void TGridDataLink::Reload() {
   std::vector<std::vector<std::string>> rows;
   if (TDataSet* dataSet = Active() ? DataSet() : nullptr) {
     std::vector<TField*> fields;
+    fields.reserve(static_cast<std::size_t>(ColumnCount()));
     for (int c = 0; c < ColumnCount(); ++c) fields.push_back(Field(c));
     dataSet->ForEachRecord([&](std::int64_t) {
       std::vector<std::string>& texts = rows.emplace_back();

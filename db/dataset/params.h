@@ -30,7 +30,9 @@ class TParam {
   void SetDataType(TFieldType type) noexcept { data_type_ = type; }
 
   bool IsNull() const noexcept { return std::holds_alternative<std::monostate>(value_); }
-  // Null, keeping the data type.
+  // Null, keeping the data type. Constructing std::monostate cannot throw: the check follows a
+  // throwing path of libstdc++'s variant that this assignment never takes.
+  // NOLINTNEXTLINE(bugprone-exception-escape): see above
   void Clear() noexcept { value_ = std::monostate{}; }
 
   void SetAsInteger(std::int32_t value);

@@ -14,7 +14,7 @@ namespace fb_column {
 
 template <typename T>
 inline T Read(const char* data) {
-  T value;
+  T value{};
   std::memcpy(&value, data, sizeof value);
   return value;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // The most memory a cursor holds in rows fetched ahead: a rowset of wide rows is fetched fewer at a
 // time, and a row wider than half of it one at a time.
-constexpr std::size_t kFetchAheadBytes = 64 * 1024;
+constexpr std::size_t kFetchAheadBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -33,7 +33,7 @@ std::string PrivateBase() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) return runtime;
   if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) return cache;
   if (const char* home = std::getenv("HOME"); home && *home) {
-    const std::string cache = std::string(home) + "/.cache";
+    std::string cache = std::string(home) + "/.cache";
     mkdir(cache.c_str(), 0700);
     return cache;
   }
@@ -46,7 +46,7 @@ std::string UsePrivateLockFolder() {
   if (const char* set = std::getenv("FIREBIRD_LOCK"); set && *set) return set;
   const std::string base = PrivateBase();
   if (base.empty()) return "";
-  const std::string folder = base + "/contabiliza-contado-firebird";
+  std::string folder = base + "/contabiliza-contado-firebird";
   if (!PrivateFolder(folder)) return "";
   setenv("FIREBIRD_LOCK", folder.c_str(), 1);
   return folder;

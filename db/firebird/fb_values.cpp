@@ -172,7 +172,8 @@ bool BcdToScaled(const TBcd& bcd, int scale, std::int64_t& out) {
     std::int64_t magnitude = 0;
     for (int i = 0; i < precision / 2; ++i) {
       const std::uint8_t byte = bcd.Fraction[i];
-      magnitude = magnitude * 100 + (byte >> 4) * 10 + (byte & 0x0F);
+      const int pair = (byte >> 4) * 10 + (byte & 0x0F);
+      magnitude = magnitude * 100 + pair;
     }
     if (precision % 2 != 0) magnitude = magnitude * 10 + (bcd.Fraction[precision / 2] >> 4);
     for (int i = precision; i < wanted; ++i) magnitude *= 10;
