@@ -19,7 +19,7 @@ if [[ ! -f build-asan/CMakeCache.txt ]]; then
 fi
 cmake --build build-asan -j2
 cd build-asan
-# A failed case runs once more: LeakSanitizer's own tracer thread now and then crashes while it
-# stops the process's threads at exit ("Tracer caught signal 11", "LeakSanitizer has encountered a
-# fatal error"), in no particular case. A real report comes back on the second run and fails.
+# A failed case runs once more: the cases that time another program (a caller that waits, a
+# signal) can miss their moment on a loaded machine under the checks' slowdown. A report of the
+# checks comes back on the second run and fails.
 ctest --output-on-failure -j2 --repeat until-pass:2 "$@"
