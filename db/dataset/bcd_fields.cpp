@@ -1,10 +1,8 @@
 #include "db/dataset/bcd_fields.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/exceptions.h"
-#include "base/text.h"
 #include "db/dataset/field_values.h"
 
 TDecimalField::TDecimalField(TComponent* owner, TFieldType type, std::int32_t precision,
@@ -56,10 +54,7 @@ void TDecimalField::SetAsString(std::string_view text) {
 }
 
 std::int32_t TDecimalField::AsInteger() const {
-  const std::int64_t v = AsLargeInt();
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw EConvertError(Format("'%s' is not a valid integer value", IntToStr(v)));
-  return static_cast<std::int32_t>(v);
+  return field_values::NarrowToInteger(AsLargeInt());
 }
 
 void TDecimalField::SetAsInteger(std::int32_t value) {

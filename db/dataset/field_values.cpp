@@ -1,6 +1,7 @@
 #include "db/dataset/field_values.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/exceptions.h"
 #include "base/format_settings.h"
@@ -34,6 +35,14 @@ std::int64_t BcdToInt64(const TBcd& value) {
     throw EOverflow("BCD overflow");
   }
   return result;
+}
+
+std::int32_t NarrowToInteger(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    throw EConvertError(Format("'%s' is not a valid integer value", IntToStr(value)));
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 bool IsBlankText(std::string_view text) {

@@ -17,6 +17,9 @@ std::int64_t RoundDouble(double value);
 // Rounds to a whole number, halves away from zero; EOverflow "BCD overflow" when it does not fit
 // in 64 bits.
 std::int64_t BcdToInt64(const TBcd& value);
+// `value` as a 32-bit integer; EConvertError "'%s' is not a valid integer value" when it does not
+// fit.
+std::int32_t NarrowToInteger(std::int64_t value);
 // Empty or blanks only.
 bool IsBlankText(std::string_view text);
 

@@ -12,54 +12,49 @@ using field_values::IsBlankText;
 
 TIntegerField::TIntegerField(TComponent* owner, TFieldType type) : TField(owner, type) {}
 
+template <typename T>
+bool TIntegerField::ReadWidened(std::int64_t& out) const {
+  T v;
+  if (!ReadNative(v)) return false;
+  out = v;
+  return true;
+}
+
 bool TIntegerField::ReadValue(std::int64_t& out) const {
   switch (DataType()) {
-    case TFieldType::ftSmallint: {
-      std::int16_t v;
-      if (!ReadNative(v)) return false;
-      out = v;
-      return true;
-    }
-    case TFieldType::ftWord: {
-      std::uint16_t v;
-      if (!ReadNative(v)) return false;
-      out = v;
-      return true;
-    }
-    default: {
-      std::int32_t v;
-      if (!ReadNative(v)) return false;
-      out = v;
-      return true;
-    }
+    case TFieldType::ftSmallint:
+      return ReadWidened<std::int16_t>(out);
+    case TFieldType::ftWord:
+      return ReadWidened<std::uint16_t>(out);
+    case TFieldType::ftLargeint:
+      return ReadNative(out);
+    default:
+      return ReadWidened<std::int32_t>(out);
   }
 }
 
-void TIntegerField::WriteValue(std::int64_t value) {
-  std::int64_t low = std::numeric_limits<std::int32_t>::min();
-  std::int64_t high = std::numeric_limits<std::int32_t>::max();
-  if (DataType() == TFieldType::ftSmallint) {
-    low = std::numeric_limits<std::int16_t>::min();
-    high = std::numeric_limits<std::int16_t>::max();
-  } else if (DataType() == TFieldType::ftWord) {
-    low = 0;
-    high = std::numeric_limits<std::uint16_t>::max();
-  }
+template <typename T>
+void TIntegerField::WriteNarrowed(std::int64_t value) {
+  const std::int64_t low = std::numeric_limits<T>::min();
+  const std::int64_t high = std::numeric_limits<T>::max();
   // Cutting the value to the native width would store a different number without a word.
   if (value < low || value > high) {
     DatabaseErrorFmt("%d is not a valid value for field '%s'. The allowed range is %d to %d",
                      nullptr, value, DisplayName(), low, high);
   }
+  WriteNative(static_cast<T>(value));
+}
+
+void TIntegerField::WriteValue(std::int64_t value) {
   switch (DataType()) {
     case TFieldType::ftSmallint:
-      WriteNative(static_cast<std::int16_t>(value));
-      break;
+      return WriteNarrowed<std::int16_t>(value);
     case TFieldType::ftWord:
-      WriteNative(static_cast<std::uint16_t>(value));
-      break;
+      return WriteNarrowed<std::uint16_t>(value);
+    case TFieldType::ftLargeint:
+      return WriteNative(value);
     default:
-      WriteNative(static_cast<std::int32_t>(value));
-      break;
+      return WriteNarrowed<std::int32_t>(value);
   }
 }
 
@@ -74,9 +69,7 @@ void TIntegerField::SetAsString(std::string_view text) {
 }
 
 std::int32_t TIntegerField::AsInteger() const {
-  std::int64_t v = 0;
-  ReadValue(v);
-  return static_cast<std::int32_t>(v);
+  return field_values::NarrowToInteger(AsLargeInt());
 }
 
 void TIntegerField::SetAsInteger(std::int32_t value) {
@@ -115,63 +108,6 @@ TBcd TIntegerField::AsBCD() const {
 
 void TIntegerField::SetAsBCD(const TBcd& value) {
   WriteValue(field_values::BcdToInt64(value));
-}
-
-// --- TLargeintField ---
-
-std::string TLargeintField::AsString() const {
-  std::int64_t v;
-  return ReadNative(v) ? IntToStr(v) : std::string();
-}
-
-void TLargeintField::SetAsString(std::string_view text) {
-  if (IsBlankText(text)) return Clear();
-  WriteNative(StrToInt64(text));
-}
-
-std::int32_t TLargeintField::AsInteger() const {
-  const std::int64_t v = AsLargeInt();
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw EConvertError(Format("'%s' is not a valid integer value", IntToStr(v)));
-  return static_cast<std::int32_t>(v);
-}
-
-void TLargeintField::SetAsInteger(std::int32_t value) {
-  WriteNative(static_cast<std::int64_t>(value));
-}
-
-std::int64_t TLargeintField::AsLargeInt() const {
-  std::int64_t v = 0;
-  ReadNative(v);
-  return v;
-}
-
-void TLargeintField::SetAsLargeInt(std::int64_t value) {
-  WriteNative(value);
-}
-
-double TLargeintField::AsFloat() const {
-  return static_cast<double>(AsLargeInt());
-}
-
-void TLargeintField::SetAsFloat(double value) {
-  WriteNative(field_values::RoundDouble(value));
-}
-
-Currency TLargeintField::AsCurrency() const {
-  return Currency::FromInt(AsLargeInt());
-}
-
-void TLargeintField::SetAsCurrency(Currency value) {
-  WriteNative(field_values::RoundCurrency(value));
-}
-
-TBcd TLargeintField::AsBCD() const {
-  return IntegerToBcd(AsLargeInt());
-}
-
-void TLargeintField::SetAsBCD(const TBcd& value) {
-  WriteNative(field_values::BcdToInt64(value));
 }
 
 // --- TBooleanField ---
@@ -221,10 +157,7 @@ void TFloatField::SetAsString(std::string_view text) {
 }
 
 std::int32_t TFloatField::AsInteger() const {
-  const std::int64_t v = AsLargeInt();
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw EConvertError(Format("'%s' is not a valid integer value", IntToStr(v)));
-  return static_cast<std::int32_t>(v);
+  return field_values::NarrowToInteger(AsLargeInt());
 }
 
 void TFloatField::SetAsInteger(std::int32_t value) {

@@ -9,7 +9,7 @@
 
 #include "db/dataset/field.h"
 
-// Base of the 8/16/32-bit integer fields; itself the 32-bit one (ftInteger, ftAutoInc).
+// Base of the 8/16/32/64-bit integer fields; itself the 32-bit one (ftInteger, ftAutoInc).
 class TIntegerField : public TField {
  public:
   explicit TIntegerField(TComponent* owner = nullptr)
@@ -29,12 +29,18 @@ class TIntegerField : public TField {
   void SetAsBCD(const TBcd& value) override;
 
  public:
-  // REQUIRES: `type` is ftInteger, ftAutoInc, ftSmallint or ftWord.
+  // REQUIRES: `type` is ftInteger, ftAutoInc, ftSmallint, ftWord or ftLargeint.
   TIntegerField(TComponent* owner, TFieldType type);
 
  private:
   bool ReadValue(std::int64_t& out) const;
   void WriteValue(std::int64_t value);
+  // The native value as a T, widened.
+  template <typename T>
+  bool ReadWidened(std::int64_t& out) const;
+  // `value` as a native T; refused when T cannot hold it.
+  template <typename T>
+  void WriteNarrowed(std::int64_t value);
 };
 
 class TSmallintField : public TIntegerField {
@@ -48,22 +54,10 @@ class TWordField : public TIntegerField {
   explicit TWordField(TComponent* owner = nullptr) : TIntegerField(owner, TFieldType::ftWord) {}
 };
 
-class TLargeintField : public TField {
+class TLargeintField : public TIntegerField {
  public:
-  explicit TLargeintField(TComponent* owner = nullptr) : TField(owner, TFieldType::ftLargeint) {}
-
-  std::string AsString() const override;
-  void SetAsString(std::string_view text) override;
-  std::int32_t AsInteger() const override;
-  void SetAsInteger(std::int32_t value) override;
-  std::int64_t AsLargeInt() const override;
-  void SetAsLargeInt(std::int64_t value) override;
-  double AsFloat() const override;
-  void SetAsFloat(double value) override;
-  Currency AsCurrency() const override;
-  void SetAsCurrency(Currency value) override;
-  TBcd AsBCD() const override;
-  void SetAsBCD(const TBcd& value) override;
+  explicit TLargeintField(TComponent* owner = nullptr)
+      : TIntegerField(owner, TFieldType::ftLargeint) {}
 };
 
 // Text "True"/"False"; reading accepts those words (any case) and nothing else
