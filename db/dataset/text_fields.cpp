@@ -20,6 +20,11 @@ std::string BytesOf(const TFieldData& data) {
   return std::string(reinterpret_cast<const char*>(data.Data), data.Size);
 }
 
+// The first `size` characters or bytes of `value`; all of it when `size` is 0.
+std::string_view CutToSize(std::string_view value, std::int32_t size) {
+  return size > 0 ? value.substr(0, static_cast<std::size_t>(size)) : value;
+}
+
 }  // namespace
 
 // --- TStringField ---
@@ -30,9 +35,7 @@ std::string TStringField::AsString() const {
 }
 
 void TStringField::SetAsString(std::string_view text) {
-  if (Size() > 0 && text.size() > static_cast<std::size_t>(Size())) {
-    text = text.substr(0, static_cast<std::size_t>(Size()));
-  }
+  text = CutToSize(text, Size());
   // A zero inside would end the text early when read back.
   const std::size_t zero = text.find('\0');
   if (zero != std::string_view::npos) text = text.substr(0, zero);
@@ -72,9 +75,7 @@ std::string TBytesField::AsString() const {
 }
 
 void TBytesField::SetAsString(std::string_view bytes) {
-  if (Size() > 0 && bytes.size() > static_cast<std::size_t>(Size())) {
-    bytes = bytes.substr(0, static_cast<std::size_t>(Size()));
-  }
+  bytes = CutToSize(bytes, Size());
   SetData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
