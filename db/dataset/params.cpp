@@ -6,59 +6,6 @@
 
 // --- TParam ---
 
-void TParam::SetAsInteger(std::int32_t value) {
-  data_type_ = TFieldType::ftInteger;
-  value_ = std::int64_t{value};
-}
-void TParam::SetAsSmallInt(std::int16_t value) {
-  data_type_ = TFieldType::ftSmallint;
-  value_ = std::int64_t{value};
-}
-void TParam::SetAsLargeInt(std::int64_t value) {
-  data_type_ = TFieldType::ftLargeint;
-  value_ = value;
-}
-void TParam::SetAsBoolean(bool value) {
-  data_type_ = TFieldType::ftBoolean;
-  value_ = value;
-}
-void TParam::SetAsFloat(double value) {
-  data_type_ = TFieldType::ftFloat;
-  value_ = value;
-}
-void TParam::SetAsCurrency(Currency value) {
-  data_type_ = TFieldType::ftCurrency;
-  value_ = value;
-}
-void TParam::SetAsBCD(const TBcd& value) {
-  data_type_ = TFieldType::ftBCD;
-  value_ = value;
-}
-void TParam::SetAsFMTBCD(const TBcd& value) {
-  data_type_ = TFieldType::ftFMTBcd;
-  value_ = value;
-}
-void TParam::SetAsDate(TDateTime value) {
-  data_type_ = TFieldType::ftDate;
-  value_ = value;
-}
-void TParam::SetAsTime(TDateTime value) {
-  data_type_ = TFieldType::ftTime;
-  value_ = value;
-}
-void TParam::SetAsDateTime(TDateTime value) {
-  data_type_ = TFieldType::ftDateTime;
-  value_ = value;
-}
-void TParam::SetAsString(std::string value) {
-  data_type_ = TFieldType::ftString;
-  value_ = std::move(value);
-}
-void TParam::SetAsBlob(std::string bytes) {
-  data_type_ = TFieldType::ftBlob;
-  value_ = std::move(bytes);
-}
-
 namespace {
 
 [[noreturn]] void CannotConvert(const std::string& name, const char* to) {

@@ -35,19 +35,19 @@ class TParam {
   // NOLINTNEXTLINE(bugprone-exception-escape): see above
   void Clear() noexcept { value_ = std::monostate{}; }
 
-  void SetAsInteger(std::int32_t value);
-  void SetAsSmallInt(std::int16_t value);
-  void SetAsLargeInt(std::int64_t value);
-  void SetAsBoolean(bool value);
-  void SetAsFloat(double value);
-  void SetAsCurrency(Currency value);
-  void SetAsBCD(const TBcd& value);
-  void SetAsFMTBCD(const TBcd& value);
-  void SetAsDate(TDateTime value);
-  void SetAsTime(TDateTime value);
-  void SetAsDateTime(TDateTime value);
-  void SetAsString(std::string value);
-  void SetAsBlob(std::string bytes);
+  void SetAsInteger(std::int32_t value) { Assign(TFieldType::ftInteger, std::int64_t{value}); }
+  void SetAsSmallInt(std::int16_t value) { Assign(TFieldType::ftSmallint, std::int64_t{value}); }
+  void SetAsLargeInt(std::int64_t value) { Assign(TFieldType::ftLargeint, value); }
+  void SetAsBoolean(bool value) { Assign(TFieldType::ftBoolean, value); }
+  void SetAsFloat(double value) { Assign(TFieldType::ftFloat, value); }
+  void SetAsCurrency(Currency value) { Assign(TFieldType::ftCurrency, value); }
+  void SetAsBCD(const TBcd& value) { Assign(TFieldType::ftBCD, value); }
+  void SetAsFMTBCD(const TBcd& value) { Assign(TFieldType::ftFMTBcd, value); }
+  void SetAsDate(TDateTime value) { Assign(TFieldType::ftDate, value); }
+  void SetAsTime(TDateTime value) { Assign(TFieldType::ftTime, value); }
+  void SetAsDateTime(TDateTime value) { Assign(TFieldType::ftDateTime, value); }
+  void SetAsString(std::string value) { Assign(TFieldType::ftString, std::move(value)); }
+  void SetAsBlob(std::string bytes) { Assign(TFieldType::ftBlob, std::move(bytes)); }
 
   std::int64_t AsLargeInt() const;
   std::int32_t AsInteger() const;
@@ -63,6 +63,11 @@ class TParam {
  private:
   using Value =
       std::variant<std::monostate, std::int64_t, bool, double, Currency, TBcd, std::string>;
+  void Assign(TFieldType type, Value value) {
+    data_type_ = type;
+    value_ = std::move(value);
+  }
+
   std::string name_;
   TFieldType data_type_ = TFieldType::ftUnknown;
   Value value_;
