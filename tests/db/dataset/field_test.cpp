@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "db/dataset/fields.h"
 #include "tests/db/dataset/memory_dataset.h"
+#include "tests/support/thrown_message.h"
 
 namespace {
 
@@ -269,6 +270,17 @@ TEST(Field, NullReadsAsZeroAndEmpty) {
   EXPECT_EQ(one.field().AsString(), "");
   EXPECT_EQ(one.field().AsCurrency().Raw(), 0);
   EXPECT_EQ(one.field().AsInteger(), 0);
+}
+
+TEST(Field, AsIntegerRefusesAValueBeyond32Bits) {
+  for (const TFieldType type :
+       {TFieldType::ftLargeint, TFieldType::ftFloat, TFieldType::ftFMTBcd}) {
+    OneField one(FieldDef("F", type));
+    one.field().SetAsLargeInt(-2147483649);
+    EXPECT_EQ(MessageOf<EConvertError>([&] { one.field().AsInteger(); }),
+              "'-2147483649' is not a valid integer value")
+        << FieldTypeName(type);
+  }
 }
 
 TEST(Field, ConversionsATypeDoesNotOfferFail) {
