@@ -23,8 +23,7 @@ TDataSet* TDataLink::DataSet() const noexcept {
 void TDataLink::CheckActiveAndEditing() {
   const TDataSet* dataSet = DataSet();
   const bool active = dataSet && dataSet->Active();
-  const bool editing = active && (dataSet->State() == TDataSetState::dsEdit ||
-                                  dataSet->State() == TDataSetState::dsInsert);
+  const bool editing = active && dataSet->Editing();
   if (active != active_) {
     active_ = active;
     ActiveChanged();

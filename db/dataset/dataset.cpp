@@ -161,12 +161,8 @@ namespace {
 // Types a persistent field may be bound to besides its own: the text kinds among themselves, an
 // auto-increment column to an integer field.
 bool CompatibleTypes(TFieldType fieldType, TFieldType defType) {
-  auto isText = [](TFieldType t) {
-    return t == TFieldType::ftString || t == TFieldType::ftFixedChar ||
-           t == TFieldType::ftWideString;
-  };
   if (fieldType == defType) return true;
-  if (isText(fieldType) && isText(defType)) return true;
+  if (IsTextType(fieldType) && IsTextType(defType)) return true;
   return fieldType == TFieldType::ftInteger && defType == TFieldType::ftAutoInc;
 }
 
@@ -188,7 +184,7 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::WriteField(TField& field, const void* data, std::uint32_t size) {
-  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+  if (!Editing()) {
     DatabaseError("Dataset not in edit or insert mode", this);
   }
   if (field.ReadOnly()) {
@@ -295,7 +291,7 @@ void TDataSet::RunProtected(const std::function<void()>& step, const TDataSetErr
 
 void TDataSet::EndEditing() {
   CheckActive();
-  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   DataEvent(TDataEvent::deUpdateRecord);
   if (modified_) {
     Post();
@@ -306,7 +302,7 @@ void TDataSet::EndEditing() {
 
 void TDataSet::Edit() {
   CheckActive();
-  if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+  if (Editing()) return;
   if (IsEmpty()) return Insert();
   if (!CanModify()) DatabaseError(kSDataSetReadOnly, this);
   Fire(BeforeEdit, *this);
@@ -354,7 +350,7 @@ void TDataSet::StartInsert(bool append) {
 void TDataSet::Post() {
   CheckActive();
   DataEvent(TDataEvent::deUpdateRecord);
-  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   Fire(BeforePost, *this);
   TGetResult result = TGetResult::grOK;
   RunProtected(
@@ -375,7 +371,7 @@ void TDataSet::Post() {
 }
 
 void TDataSet::Cancel() {
-  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   Fire(BeforeCancel, *this);
   InternalCancel();
   if (state_ == TDataSetState::dsInsert) {

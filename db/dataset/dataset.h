@@ -80,6 +80,10 @@ class TDataSet : public TComponent {
 
   TDataSetState State() const noexcept { return state_; }
   bool Active() const noexcept { return state_ != TDataSetState::dsInactive; }
+  // Editing or inserting a record: the state in which fields may be written.
+  bool Editing() const noexcept {
+    return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
+  }
   void SetActive(bool on) { on ? Open() : Close(); }
 
   // Opens the source, sets up the fields and makes the first record current. Does nothing when
