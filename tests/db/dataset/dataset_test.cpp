@@ -17,13 +17,16 @@ void Fill(TMemoryDataSet& data, std::initializer_list<int> values) {
   for (int v : values) data.rows.push_back({TMemoryDataSet::Int(v)});
 }
 
+// The value of column N of a stored row; 0 when null.
+std::int32_t ValueOf(const TMemoryDataSet::Row& row) {
+  std::int32_t v = 0;
+  if (row[0]) std::memcpy(&v, row[0]->data(), 4);
+  return v;
+}
+
 std::vector<int> Values(const TMemoryDataSet& data) {
   std::vector<int> out;
-  for (const auto& row : data.rows) {
-    std::int32_t v = 0;
-    if (row[0]) std::memcpy(&v, row[0]->data(), 4);
-    out.push_back(v);
-  }
+  for (const auto& row : data.rows) out.push_back(ValueOf(row));
   return out;
 }
 
@@ -438,11 +441,7 @@ TEST(DataSet, APostedRecordTheSourceNoLongerShowsGivesWay) {
     SCOPED_TRACE(k.what);
     TMemoryDataSet data({FieldDef("N", TFieldType::ftInteger)});
     Fill(data, k.rows);
-    data.shows = [](const TMemoryDataSet::Row& row) {
-      std::int32_t v = 0;
-      std::memcpy(&v, row[0]->data(), 4);
-      return v % 2 == 1;
-    };
+    data.shows = [](const TMemoryDataSet::Row& row) { return ValueOf(row) % 2 == 1; };
     data.Open();
     for (int i = 0; i < k.moves; ++i) data.Next();
     if (k.insert) {
