@@ -74,10 +74,7 @@ void TDataSet::Open() {
     } catch (...) {
       // The open's own failure is the one to report.
     }
-    DestroyDefaultFields();
-    state_ = TDataSetState::dsInactive;
-    bof_ = eof_ = true;
-    modified_ = false;
+    BecomeClosed();
     throw;
   }
   StateAndRecordsChanged();
@@ -94,18 +91,18 @@ void TDataSet::Close() {
   } catch (...) {
     failure = std::current_exception();
   }
-  DestroyDefaultFields();
-  state_ = TDataSetState::dsInactive;
-  bof_ = eof_ = true;
-  modified_ = false;
+  BecomeClosed();
   StateAndRecordsChanged();
   if (failure) std::rethrow_exception(failure);
   Fire(AfterClose, *this);
 }
 
-void TDataSet::DestroyDefaultFields() {
+void TDataSet::BecomeClosed() {
   if (default_fields_) fields_.clear();
   default_fields_ = false;
+  state_ = TDataSetState::dsInactive;
+  bof_ = eof_ = true;
+  modified_ = false;
 }
 
 // --- Fields ---
@@ -334,11 +331,7 @@ void TDataSet::StartInsert(bool append) {
   try {
     Fire(OnNewRecord, *this);
   } catch (...) {
-    InternalCancel();
-    state_ = TDataSetState::dsBrowse;
-    bof_ = insert_bof_;
-    eof_ = insert_eof_;
-    modified_ = false;
+    DropEdit();
     throw;
   }
   // Values set by OnNewRecord are defaults: leaving the record untouched still drops it.
@@ -373,6 +366,12 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
   if (!Editing()) return;
   Fire(BeforeCancel, *this);
+  DropEdit();
+  StateAndRecordsChanged();
+  Fire(AfterCancel, *this);
+}
+
+void TDataSet::DropEdit() {
   InternalCancel();
   if (state_ == TDataSetState::dsInsert) {
     bof_ = insert_bof_;
@@ -380,8 +379,6 @@ void TDataSet::Cancel() {
   }
   state_ = TDataSetState::dsBrowse;
   modified_ = false;
-  StateAndRecordsChanged();
-  Fire(AfterCancel, *this);
 }
 
 void TDataSet::Delete() {

@@ -289,8 +289,11 @@ class TDataSet : public TComponent {
 
   // Called by TField::SetData: state and read-only checks, then the hook.
   void WriteField(TField& field, const void* data, std::uint32_t size);
-  void DestroyDefaultFields();
+  // What a close or a failed open leaves: no fields created at open, no record, no edit.
+  void BecomeClosed();
   void StartInsert(bool append);
+  // Drops the edited or inserted record and browses again, telling no one.
+  void DropEdit();
   // As CheckBrowseMode, in any state.
   void EndEditing();
   void TellDataSources(TDataEvent event, TField* field);
