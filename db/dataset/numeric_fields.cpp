@@ -8,54 +8,49 @@
 
 using field_values::IsBlankText;
 
+namespace {
+
+// Calls `use` with a zero of the native integer type in which a field of `type` holds its value.
+template <typename Use>
+auto WithNativeInteger(TFieldType type, Use use) {
+  switch (type) {
+    case TFieldType::ftSmallint:
+      return use(std::int16_t{});
+    case TFieldType::ftWord:
+      return use(std::uint16_t{});
+    case TFieldType::ftLargeint:
+      return use(std::int64_t{});
+    default:
+      return use(std::int32_t{});
+  }
+}
+
+}  // namespace
+
 // --- TIntegerField ---
 
 TIntegerField::TIntegerField(TComponent* owner, TFieldType type) : TField(owner, type) {}
 
-template <typename T>
-bool TIntegerField::ReadWidened(std::int64_t& out) const {
-  T v;
-  if (!ReadNative(v)) return false;
-  out = v;
-  return true;
-}
-
 bool TIntegerField::ReadValue(std::int64_t& out) const {
-  switch (DataType()) {
-    case TFieldType::ftSmallint:
-      return ReadWidened<std::int16_t>(out);
-    case TFieldType::ftWord:
-      return ReadWidened<std::uint16_t>(out);
-    case TFieldType::ftLargeint:
-      return ReadNative(out);
-    default:
-      return ReadWidened<std::int32_t>(out);
-  }
-}
-
-template <typename T>
-void TIntegerField::WriteNarrowed(std::int64_t value) {
-  const std::int64_t low = std::numeric_limits<T>::min();
-  const std::int64_t high = std::numeric_limits<T>::max();
-  // Cutting the value to the native width would store a different number without a word.
-  if (value < low || value > high) {
-    DatabaseErrorFmt("%d is not a valid value for field '%s'. The allowed range is %d to %d",
-                     nullptr, value, DisplayName(), low, high);
-  }
-  WriteNative(static_cast<T>(value));
+  return WithNativeInteger(DataType(), [&](auto native) {
+    if (!ReadNative(native)) return false;
+    out = native;
+    return true;
+  });
 }
 
 void TIntegerField::WriteValue(std::int64_t value) {
-  switch (DataType()) {
-    case TFieldType::ftSmallint:
-      return WriteNarrowed<std::int16_t>(value);
-    case TFieldType::ftWord:
-      return WriteNarrowed<std::uint16_t>(value);
-    case TFieldType::ftLargeint:
-      return WriteNative(value);
-    default:
-      return WriteNarrowed<std::int32_t>(value);
-  }
+  WithNativeInteger(DataType(), [&](auto native) {
+    using Native = decltype(native);
+    const std::int64_t low = std::numeric_limits<Native>::min();
+    const std::int64_t high = std::numeric_limits<Native>::max();
+    // Cutting the value to the native width would store a different number without a word.
+    if (value < low || value > high) {
+      DatabaseErrorFmt("%d is not a valid value for field '%s'. The allowed range is %d to %d",
+                       nullptr, value, DisplayName(), low, high);
+    }
+    WriteNative(static_cast<Native>(value));
+  });
 }
 
 std::string TIntegerField::AsString() const {

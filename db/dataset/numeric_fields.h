@@ -35,12 +35,6 @@ class TIntegerField : public TField {
  private:
   bool ReadValue(std::int64_t& out) const;
   void WriteValue(std::int64_t value);
-  // The native value as a T, widened.
-  template <typename T>
-  bool ReadWidened(std::int64_t& out) const;
-  // `value` as a native T; refused when T cannot hold it.
-  template <typename T>
-  void WriteNarrowed(std::int64_t value);
 };
 
 class TSmallintField : public TIntegerField {
