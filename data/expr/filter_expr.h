@@ -87,6 +87,11 @@ class TFilterExpr {
   void RequireCategory(const ExprNode* node, ExprNode::Category category) const;
   void RequireComparable(const ExprNode* a, const ExprNode* b) const;
   void TieConstant(ExprNode* constant, const ExprNode* other) const;
+  // RequireComparable, then a constant on either side takes the other side's type.
+  void RequireComparableAndTie(ExprNode* a, ExprNode* b) const;
+  // A binary node whose operands and result are all of `category`.
+  ExprNode* NewSameCategoryNode(exprrec::Operator op, ExprNode::Category category, ExprNode* left,
+                                ExprNode* right);
 
   TFilterOptions options_;
   FormatSettings settings_;
