@@ -10,6 +10,22 @@ namespace expreval {
 
 using engine::DSType;
 
+namespace {
+
+// The `Stored` at `p` read into `member` and tagged `tag`; kOpaque when `size` is not the
+// stored type's.
+template <typename Stored, typename Member>
+Value Fixed(Value::Tag tag, Member Value::*member, const std::uint8_t* p, std::uint32_t size) {
+  Value v;
+  v.tag = Value::kOpaque;
+  if (size != sizeof(Stored)) return v;
+  v.tag = tag;
+  v.*member = Load<Stored>(p);
+  return v;
+}
+
+}  // namespace
+
 // Reads native bytes of engine type `code`; an unknown type or a size that does not fit the type
 // reads as kOpaque.
 Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
@@ -17,7 +33,6 @@ Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
   v.tag = Value::kOpaque;
   if (!p) return v;
   if (code > 0xFF) return v;
-  auto need = [&](std::uint32_t n) { return size == n; };
   switch (static_cast<DSType>(code)) {
     case DSType::kText: {
       const void* zero = std::memchr(p, 0, size);
@@ -27,55 +42,25 @@ Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
       return v;
     }
     case DSType::kLogical:
-      if (!need(2)) return v;
-      v.tag = Value::kBool;
-      v.b = Load<std::int16_t>(p) != 0;
-      return v;
+      return size == sizeof(std::int16_t) ? Value::Bool(Load<std::int16_t>(p) != 0) : v;
     case DSType::kSmallInt:
-      if (!need(2)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int16_t>(p);
-      return v;
+      return Fixed<std::int16_t>(Value::kInt, &Value::i, p, size);
     case DSType::kWord:
-      if (!need(2)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::uint16_t>(p);
-      return v;
+      return Fixed<std::uint16_t>(Value::kInt, &Value::i, p, size);
     case DSType::kInteger:
-      if (!need(4)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kInt, &Value::i, p, size);
     case DSType::kLargeInt:
-      if (!need(8)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int64_t>(p);
-      return v;
+      return Fixed<std::int64_t>(Value::kInt, &Value::i, p, size);
     case DSType::kFloat:
-      if (!need(8)) return v;
-      v.tag = Value::kFloat;
-      v.f = Load<double>(p);
-      return v;
+      return Fixed<double>(Value::kFloat, &Value::f, p, size);
     case DSType::kBcd:
-      if (!need(sizeof(TBcd))) return v;
-      v.tag = Value::kBcd;
-      std::memcpy(&v.bcd, p, sizeof v.bcd);
-      return v;
+      return Fixed<TBcd>(Value::kBcd, &Value::bcd, p, size);
     case DSType::kDate:
-      if (!need(4)) return v;
-      v.tag = Value::kDate;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kDate, &Value::i, p, size);
     case DSType::kTime:
-      if (!need(4)) return v;
-      v.tag = Value::kTime;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kTime, &Value::i, p, size);
     case DSType::kDateTime:
-      if (!need(8)) return v;
-      v.tag = Value::kDateTime;
-      v.f = Load<double>(p);
-      return v;
+      return Fixed<double>(Value::kDateTime, &Value::f, p, size);
     default:
       return v;
   }
