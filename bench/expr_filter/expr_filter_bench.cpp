@@ -73,11 +73,11 @@ const std::vector<Row>& Rows() {
 }
 
 ExprFieldList Fields() {
-  using T = ExprFieldType;
-  return {{"AJCI_ID", 1, T::ftInteger, 4, true},
-          {"AJCI_FECINI", 2, T::ftDate, 4, true},
-          {"AJCI_PORC", 3, T::ftFMTBcd, 15, true},
-          {"AJCI_NOMBRE", 4, T::ftString, 23, true}};
+  using T = engine::DSType;
+  return {{"AJCI_ID", 1, T::kInteger, true},
+          {"AJCI_FECINI", 2, T::kDate, true},
+          {"AJCI_PORC", 3, T::kBcd, true},
+          {"AJCI_NOMBRE", 4, T::kText, true}};
 }
 
 void FilterRows(benchmark::State& state, const char* text, TFilterOptions options) {

@@ -17,10 +17,9 @@ namespace {
 using Category = ExprNode::Category;
 using Kind = ExprNode::Kind;
 
-Category CategoryOfType(std::optional<engine::DSType> type) {
-  if (!type) return Category::kBinary;
+Category CategoryOfType(engine::DSType type) {
   using engine::DSType;
-  switch (*type) {
+  switch (type) {
     case DSType::kText:
       return Category::kText;
     case DSType::kDate:
@@ -29,6 +28,10 @@ Category CategoryOfType(std::optional<engine::DSType> type) {
       return Category::kTemporal;
     case DSType::kLogical:
       return Category::kLogical;
+    case DSType::kBytes:
+    case DSType::kBlob:
+    case DSType::kMemo:
+      return Category::kBinary;
     default:
       return Category::kNumeric;
   }
@@ -93,9 +96,9 @@ ExprNode* TFilterExpr::NewFieldNode(const ExprFieldDesc& field, std::string_view
   n.NodeKind = Kind::kField;
   n.Op = exprrec::kFieldOp;
   n.Field = &field;
-  n.ValueType = field.DataType;
+  n.ValueType = field.Type;
   n.Text = std::string(nameAsWritten);
-  n.Type = CategoryOfType(EngineTypeOf(field.DataType));
+  n.Type = CategoryOfType(field.Type);
   return Add(std::move(n), 2);
 }
 
@@ -238,7 +241,7 @@ ExprNode* TFilterExpr::NewFunctionNode(std::string_view name, std::vector<ExprNo
   n.Op = exprrec::kCall;
   n.Text = std::string(info->Name);
   n.ValueType = info->Result;
-  n.Type = CategoryOfType(EngineTypeOf(info->Result));
+  n.Type = CategoryOfType(info->Result);
   const std::size_t count = args.size();
   n.List = std::move(args);
   return Add(std::move(n), 2 + count);

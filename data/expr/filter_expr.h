@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ struct ExprNode {
 
   const ExprFieldDesc* Field = nullptr;  // field node
   // Field and function nodes: the type a constant compared with them takes.
-  ExprFieldType ValueType = ExprFieldType::ftUnknown;
+  std::optional<engine::DSType> ValueType;
   std::string Text;  // field name as written, function name, or the constant's text
   ConstForm Form = ConstForm::kString;  // constant
   bool Tied = false;                // constant: converted to ValueType of what it is compared with

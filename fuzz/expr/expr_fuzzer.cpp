@@ -19,15 +19,15 @@
 namespace {
 
 const ExprFieldList& Fields() {
-  using T = ExprFieldType;
+  using T = engine::DSType;
   static const ExprFieldList fields = {
-      {"AJCI_ID", 1, T::ftInteger, 4, true},   {"AJCI_FECINI", 2, T::ftDate, 4, true},
-      {"AJCI_PORC", 3, T::ftFMTBcd, 15, true}, {"N", 4, T::ftString, 20, true},
-      {"S", 5, T::ftSmallint, 2, true},        {"W", 6, T::ftWord, 2, true},
-      {"L", 7, T::ftLargeint, 8, true},        {"F", 8, T::ftCurrency, 8, true},
-      {"B", 9, T::ftBoolean, 2, true},         {"H", 10, T::ftTime, 4, true},
-      {"M", 11, T::ftDateTime, 8, true},       {"BLOB", 12, T::ftBlob, 0, true},
-      {"CALC", 13, T::ftFloat, 8, false},
+      {"AJCI_ID", 1, T::kInteger, true}, {"AJCI_FECINI", 2, T::kDate, true},
+      {"AJCI_PORC", 3, T::kBcd, true},   {"N", 4, T::kText, true},
+      {"S", 5, T::kSmallInt, true},      {"W", 6, T::kWord, true},
+      {"L", 7, T::kLargeInt, true},      {"F", 8, T::kFloat, true},
+      {"B", 9, T::kLogical, true},       {"H", 10, T::kTime, true},
+      {"M", 11, T::kDateTime, true},     {"BLOB", 12, T::kBlob, true},
+      {"CALC", 13, T::kFloat, false},
   };
   return fields;
 }
