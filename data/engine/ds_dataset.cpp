@@ -4,9 +4,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/text.h"
 #include "data/engine/packet_format.h"
 #include "data/engine/record_access.h"
-#include "data/engine/text_util.h"
 
 namespace engine {
 
@@ -72,7 +72,7 @@ const DSAttr* DSDataset::GetAttribute(std::string_view name) const {
 
 void DSDataset::SetAttribute(DSAttr attr) {
   for (DSAttr& a : attrs_) {
-    if (EqualsIgnoreCase(a.name, attr.name)) {
+    if (SameText(a.name, attr.name)) {
       a = std::move(attr);
       return;
     }
@@ -345,7 +345,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
   if (changes_.empty()) return kDSOk;
   std::vector<DSAttr> attrs;
   for (const DSAttr& a : attrs_) {
-    if (!EqualsIgnoreCase(a.name, "LCID")) attrs.push_back(a);
+    if (!SameText(a.name, "LCID")) attrs.push_back(a);
   }
   PacketBuilder builder;
   builder.Begin(layout_, attrs);
@@ -374,7 +374,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
 
 DSStatus DSDataset::GetDelta(std::unique_ptr<IDSBase>& out) const {
   auto delta = std::make_unique<DSDataset>(layout_, attrs_);
-  std::erase_if(delta->attrs_, [](const DSAttr& a) { return EqualsIgnoreCase(a.name, "LCID"); });
+  std::erase_if(delta->attrs_, [](const DSAttr& a) { return SameText(a.name, "LCID"); });
   delta->logging_ = false;
   delta->endOfData_ = true;
   if (!changes_.empty()) {
