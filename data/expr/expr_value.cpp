@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/date_time.h"
+#include "base/text.h"
 #include "data/expr/ds_type.h"
 #include "data/expr/expr_record.h"
 
@@ -88,18 +89,9 @@ double AsDouble(const Value& v) {
   }
 }
 
-static unsigned char Fold(unsigned char c, bool caseInsensitive) {
-  return caseInsensitive && c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
 int CompareText(const char* a, std::size_t na, const char* b, std::size_t nb, bool ci) {
-  const std::size_t n = na < nb ? na : nb;
-  for (std::size_t k = 0; k < n; ++k) {
-    const unsigned char x = Fold(static_cast<unsigned char>(a[k]), ci);
-    const unsigned char y = Fold(static_cast<unsigned char>(b[k]), ci);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return Order(na, nb);
+  const std::string_view x(a, na), y(b, nb);
+  return ci ? ::CompareText(x, y) : Order(x.compare(y), 0);
 }
 
 // Reads a decimal of at most 18 digits as sign * mantissa / 10^scale; false for longer ones.
