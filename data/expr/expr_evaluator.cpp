@@ -8,6 +8,7 @@
 #include "base/bcd.h"
 #include "base/date_time.h"
 #include "base/exceptions.h"
+#include "base/text.h"
 #include "data/expr/expr_functions.h"
 #include "data/expr/expr_messages.h"
 #include "data/expr/expr_record.h"
@@ -276,13 +277,13 @@ struct ExprEvaluator::Plan {
         if (arg.tag != Value::kText) return Value{};
         Value r = arg;
         if (n.function != ExprFunction::kTrimRight) {
-          while (r.len > 0 && static_cast<unsigned char>(*r.s) <= ' ') {
+          while (r.len > 0 && IsBlank(*r.s)) {
             ++r.s;
             --r.len;
           }
         }
         if (n.function != ExprFunction::kTrimLeft) {
-          while (r.len > 0 && static_cast<unsigned char>(r.s[r.len - 1]) <= ' ') --r.len;
+          while (r.len > 0 && IsBlank(r.s[r.len - 1])) --r.len;
         }
         return r;
       }
