@@ -239,10 +239,14 @@ DSStatus DSDataset::Modify(DSBookmark id, const DSRecord& record) {
     return kDSOk;
   }
   // An inserted row, or logging off: the values are replaced where they stand.
+  ReplaceValues(id, slot.get());
+  return kDSOk;
+}
+
+void DSDataset::ReplaceValues(DSBookmark id, std::uint8_t* slot) {
   std::uint8_t* base = BaseSlot(id);
   slot[0] = base[0];
-  std::memcpy(base, slot.get(), layout_->width());
-  return kDSOk;
+  std::memcpy(base, slot, layout_->width());
 }
 
 DSStatus DSDataset::Delete(DSBookmark id) {
@@ -296,9 +300,7 @@ void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed)
 
 void DSDataset::Fold(DSBookmark id, Change& c, std::unordered_set<DSBookmark>& removed) {
   if (c.kind == kRowModified) {
-    std::uint8_t* base = BaseSlot(id);
-    c.current[0] = base[0];
-    std::memcpy(base, c.current.get(), layout_->width());
+    ReplaceValues(id, c.current.get());
   } else if (c.kind == kRowDeleted) {
     --deletedCount_;
     removed.insert(id);

@@ -70,10 +70,7 @@ DSStatus DSDataset::RefreshFromResults(DSBookmark id, const IDSCursor& at) {
     any = true;
   }
   if (!any || (id & kInsertedId)) return kDSOk;
-  auto slot = SlotFromRecord(record);
-  std::uint8_t* base = BaseSlot(id);
-  slot[0] = base[0];
-  std::memcpy(base, slot.get(), layout_->width());
+  ReplaceValues(id, SlotFromRecord(record).get());
   return kDSOk;
 }
 
