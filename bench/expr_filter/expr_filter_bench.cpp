@@ -34,14 +34,14 @@ class RowView : public ExprRow {
   ExprFieldValue Field(std::uint16_t fieldNo) const override {
     switch (fieldNo) {
       case 1:
-        return {ExprBlank::kValue, 6, &row_->id, 4};
+        return {engine::DSBlank::kValue, 6, &row_->id, 4};
       case 2:
-        return {ExprBlank::kValue, 2, &row_->day, 4};
+        return {engine::DSBlank::kValue, 2, &row_->day, 4};
       case 3:
         if (row_->porcNull) return {};
-        return {ExprBlank::kValue, 8, &row_->porc, sizeof(TBcd)};
+        return {engine::DSBlank::kValue, 8, &row_->porc, sizeof(TBcd)};
       case 4:
-        return {ExprBlank::kValue, 1, row_->nombre,
+        return {engine::DSBlank::kValue, 1, row_->nombre,
                 static_cast<std::uint32_t>(std::strlen(row_->nombre) + 1)};
       default:
         return {};

@@ -202,7 +202,7 @@ struct ExprEvaluator::Plan {
     switch (n.kind) {
       case Kind::kField: {
         const ExprFieldValue f = row.Field(n.fieldNo);
-        if (f.Blank != ExprBlank::kValue) return Value{};
+        if (f.Blank != engine::DSBlank::kValue) return Value{};
         return Decode(f.Type, static_cast<const std::uint8_t*>(f.Data), f.Size);
       }
       case Kind::kConst:

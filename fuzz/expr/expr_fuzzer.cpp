@@ -40,27 +40,27 @@ class FixedRow : public ExprRow {
     if (nulls_) return {};
     switch (fieldNo) {
       case 1:
-        return {ExprBlank::kValue, 6, &int32_, 4};
+        return {engine::DSBlank::kValue, 6, &int32_, 4};
       case 2:
-        return {ExprBlank::kValue, 2, &day_, 4};
+        return {engine::DSBlank::kValue, 2, &day_, 4};
       case 3:
-        return {ExprBlank::kValue, 8, &bcd_, sizeof bcd_};
+        return {engine::DSBlank::kValue, 8, &bcd_, sizeof bcd_};
       case 4:
-        return {ExprBlank::kValue, 1, "Anabel", 7};
+        return {engine::DSBlank::kValue, 1, "Anabel", 7};
       case 5:
-        return {ExprBlank::kValue, 5, &int16_, 2};
+        return {engine::DSBlank::kValue, 5, &int16_, 2};
       case 6:
-        return {ExprBlank::kValue, 12, &int16_, 2};
+        return {engine::DSBlank::kValue, 12, &int16_, 2};
       case 7:
-        return {ExprBlank::kValue, 18, &int64_, 8};
+        return {engine::DSBlank::kValue, 18, &int64_, 8};
       case 8:
-        return {ExprBlank::kValue, 7, &double_, 8};
+        return {engine::DSBlank::kValue, 7, &double_, 8};
       case 9:
-        return {ExprBlank::kValue, 4, &logical_, 2};
+        return {engine::DSBlank::kValue, 4, &logical_, 2};
       case 10:
-        return {ExprBlank::kValue, 10, &int32_, 4};
+        return {engine::DSBlank::kValue, 10, &int32_, 4};
       case 11:
-        return {ExprBlank::kValue, 11, &double_, 8};
+        return {engine::DSBlank::kValue, 11, &double_, 8};
       default:
         return {};
     }
