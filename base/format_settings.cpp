@@ -444,7 +444,3 @@ double StrToFloat(std::string_view text, const FormatSettings& fs) {
 std::string CurrToStr(Currency value, const FormatSettings& fs) {
   return value.ToString(fs.DecimalSeparator);
 }
-
-bool TryStrToCurr(std::string_view text, Currency& out, const FormatSettings& fs) {
-  return Currency::TryParse(text, fs.DecimalSeparator, out);
-}
