@@ -1,7 +1,5 @@
 #include "base/component.h"
 
-#include <algorithm>
-
 #include "base/exceptions.h"
 #include "base/text.h"
 
@@ -19,12 +17,6 @@ TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount())
     throw EListError(Format("List index out of bounds (%d)", index));
   return components_[static_cast<size_t>(index)];
-}
-
-int TComponent::ComponentIndex() const {
-  if (owner_ == nullptr) return -1;
-  const auto& list = owner_->components_;
-  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

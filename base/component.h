@@ -34,9 +34,6 @@ class TComponent {
   // REQUIRES: 0 <= index < ComponentCount(); otherwise throws EListError.
   TComponent* Components(int index) const;
 
-  // Position of this component in its owner's list; -1 without owner.
-  int ComponentIndex() const;
-
   // The first owned component whose Name equals `name` without regard to ASCII letter case;
   // null when none does (or `name` is empty).
   TComponent* FindComponent(std::string_view name) const;

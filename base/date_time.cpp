@@ -139,10 +139,6 @@ TDateTime DateOf(TDateTime value) {
   return static_cast<double>(dn - kDateDelta);
 }
 
-TDateTime TimeOf(TDateTime value) {
-  return MSecsToTime(TimeToMSecs(value));
-}
-
 TDateTime Now() {
   using namespace std::chrono;
   const auto now = system_clock::now();

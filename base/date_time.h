@@ -32,9 +32,8 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec);
 // Splits the time of day of `value`, rounded to the millisecond.
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 
-// Calendar date alone (time 00:00) and time of day alone (date 30/12/1899).
+// Calendar date alone (time 00:00).
 TDateTime DateOf(TDateTime value);
-TDateTime TimeOf(TDateTime value);
 
 // The local clock.
 TDateTime Date();

@@ -3,16 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace {
-
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
+#include "base/text.h"
 
 void CanonicaliseDecimal(DecimalNumber& n) {
   size_t lead = 0;

@@ -13,12 +13,6 @@ namespace {
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
 
 bool StartsWithText(std::string_view s, size_t at, std::string_view what) {
   return !what.empty() && s.size() - at >= what.size() && SameText(s.substr(at, what.size()), what);
@@ -449,8 +443,4 @@ double StrToFloat(std::string_view text, const FormatSettings& fs) {
 
 std::string CurrToStr(Currency value, const FormatSettings& fs) {
   return value.ToString(fs.DecimalSeparator);
-}
-
-bool TryStrToCurr(std::string_view text, Currency& out, const FormatSettings& fs) {
-  return Currency::TryParse(text, fs.DecimalSeparator, out);
 }

@@ -84,5 +84,3 @@ double StrToFloat(std::string_view text, const FormatSettings& fs);
 
 // Currency in general format with the settings' decimal separator.
 std::string CurrToStr(Currency value, const FormatSettings& fs);
-// Reads like Currency::TryParse with the settings' decimal separator.
-bool TryStrToCurr(std::string_view text, Currency& out, const FormatSettings& fs);

@@ -45,13 +45,6 @@ void ParamList::SetValue(std::string_view name, std::string_view value) {
     lines_[static_cast<size_t>(i)] = std::move(line);
 }
 
-std::string ParamList::NameAt(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(Format("List index out of bounds (%d)", index));
-  std::string_view name;
-  return LineName(lines_[static_cast<size_t>(index)], name) ? std::string(name) : std::string();
-}
-
 std::string ParamList::ValueAt(int index) const {
   if (index < 0 || index >= Count())
     throw EListError(Format("List index out of bounds (%d)", index));

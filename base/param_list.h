@@ -35,8 +35,7 @@ class ParamList {
   // line when none matches. An empty value keeps the line, with an empty value.
   void SetValue(std::string_view name, std::string_view value);
 
-  // Name and value of line `index`. REQUIRES: 0 <= index < Count(); otherwise EListError.
-  std::string NameAt(int index) const;
+  // The value of line `index`. REQUIRES: 0 <= index < Count(); otherwise EListError.
   std::string ValueAt(int index) const;
 
   bool operator==(const ParamList&) const = default;

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
 char UpperChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -26,6 +22,14 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string TrimLeft(std::string_view s) {
   size_t i = 0;

@@ -6,7 +6,13 @@
 #include <string>
 #include <string_view>
 
-// Removes characters of code 32 or below from both ends / the start / the end.
+// A character of code 32 or below: what the Trim functions remove, and what may stand around a
+// number, date or time read from text.
+bool IsBlank(char c);
+// '0' to '9'.
+bool IsDigit(char c);
+
+// Removes blanks from both ends / the start / the end.
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);

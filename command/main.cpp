@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr char kHelp[] =
+// The help, with the record's name between its first two parts.
+constexpr char kHelpUsage[] =
     R"(Uso: contabiliza-contado-contabilizar --compania CODIGO --usuario USUARIO
          [--clave-archivo RUTA] --prefijo PREFIJO [--prefijo OTRO ...]
          [--servidor ENTRADA] [--desde FECHA] [--hasta FECHA]
@@ -23,7 +24,8 @@ constexpr char kHelp[] =
 Contabiliza las ventas de contado de uno o varios prefijos (puntos de venta)
 de una compañía, sin ventana, para una tarea programada. Los prefijos se
 contabilizan por turno con el procedimiento contado_quelmo_pref, y cada uno
-deja una línea en CONTABILIZACIONES.jsonl, en el directorio de instalación;
+deja una línea en )";
+constexpr char kHelpOptions[] = R"(, en el directorio de instalación;
 un prefijo que falla no detiene los siguientes.
 
 Opciones:
@@ -55,21 +57,21 @@ Estado de salida (el primero que corresponda):
 
 // Each status with its declared value, in the order the command checks them.
 std::string StatusHelp() {
-  const std::pair<int, const char*> meanings[] = {
+  const std::pair<int, std::string> meanings[] = {
       {kStatusUsage,
        "uso incorrecto, archivo de clave ilegible o demasiado abierto, o\n"
        "     entrada de servidor desconocida; no se contabilizó nada"},
       {kStatusFailed,
        "falló la contabilización de algún prefijo (conexión, procedimiento,\n     servidor)"},
-      {kStatusNotRecorded, "todo se contabilizó, pero no se pudo escribir alguna línea de\n     "},
+      {kStatusNotRecorded,
+       std::string("todo se contabilizó, pero no se pudo escribir alguna línea de\n     ") +
+           kPostingRecordName},
       {kStatusNothing, "algún prefijo no tenía nada que contabilizar"},
       {kStatusPosted, "todos los prefijos se contabilizaron"},
   };
   std::string help;
   for (const auto& [status, meaning] : meanings) {
-    help += "  " + std::to_string(status) + "  " + meaning;
-    if (status == kStatusNotRecorded) help += kPostingRecordName;
-    help += "\n";
+    help += "  " + std::to_string(status) + "  " + meaning + "\n";
   }
   return help + "  " + std::to_string(TerminationStatus(SIGTERM)) + ", " +
          std::to_string(TerminationStatus(SIGINT)) +
@@ -93,7 +95,7 @@ int main(int argc, char* argv[]) {
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc}, Date());
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      std::cout << kHelp << StatusHelp() << kHelpExample;
+      std::cout << kHelpUsage << kPostingRecordName << kHelpOptions << StatusHelp() << kHelpExample;
       return 0;
     case CommandLine::Action::kVersion:
       std::cout << kCommandName << " " << CONTABILIZA_VERSION << "\n";

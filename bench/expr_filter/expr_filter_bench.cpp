@@ -34,14 +34,14 @@ class RowView : public ExprRow {
   ExprFieldValue Field(std::uint16_t fieldNo) const override {
     switch (fieldNo) {
       case 1:
-        return {ExprBlank::kValue, 6, &row_->id, 4};
+        return {engine::DSBlank::kValue, 6, &row_->id, 4};
       case 2:
-        return {ExprBlank::kValue, 2, &row_->day, 4};
+        return {engine::DSBlank::kValue, 2, &row_->day, 4};
       case 3:
         if (row_->porcNull) return {};
-        return {ExprBlank::kValue, 8, &row_->porc, sizeof(TBcd)};
+        return {engine::DSBlank::kValue, 8, &row_->porc, sizeof(TBcd)};
       case 4:
-        return {ExprBlank::kValue, 1, row_->nombre,
+        return {engine::DSBlank::kValue, 1, row_->nombre,
                 static_cast<std::uint32_t>(std::strlen(row_->nombre) + 1)};
       default:
         return {};
@@ -73,11 +73,11 @@ const std::vector<Row>& Rows() {
 }
 
 ExprFieldList Fields() {
-  using T = ExprFieldType;
-  return {{"AJCI_ID", 1, T::ftInteger, 4, true},
-          {"AJCI_FECINI", 2, T::ftDate, 4, true},
-          {"AJCI_PORC", 3, T::ftFMTBcd, 15, true},
-          {"AJCI_NOMBRE", 4, T::ftString, 23, true}};
+  using T = engine::DSType;
+  return {{"AJCI_ID", 1, T::kInteger, true},
+          {"AJCI_FECINI", 2, T::kDate, true},
+          {"AJCI_PORC", 3, T::kBcd, true},
+          {"AJCI_NOMBRE", 4, T::kText, true}};
 }
 
 void FilterRows(benchmark::State& state, const char* text, TFilterOptions options) {

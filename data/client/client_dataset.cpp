@@ -129,25 +129,23 @@ TGetResult TClientDataSet::InternalFirst() {
   return ReadCurrent() ? TGetResult::grOK : TGetResult::grEOF;
 }
 
-TGetResult TClientDataSet::InternalNext() {
+TGetResult TClientDataSet::Step(bool forward) {
   const engine::DSBookmark mark = buffer_.bookmark();
-  if (rows_->MoveNext()) {
+  if (forward ? rows_->MoveNext() : rows_->MovePrior()) {
     ReadCurrent();
     return TGetResult::grOK;
   }
   // The current row stays current.
   if (hasRow_ && rows_->Cursor().MoveToBookmark(mark) != engine::kDSOk) hasRow_ = false;
-  return TGetResult::grEOF;
+  return forward ? TGetResult::grEOF : TGetResult::grBOF;
+}
+
+TGetResult TClientDataSet::InternalNext() {
+  return Step(true);
 }
 
 TGetResult TClientDataSet::InternalPrior() {
-  const engine::DSBookmark mark = buffer_.bookmark();
-  if (rows_->MovePrior()) {
-    ReadCurrent();
-    return TGetResult::grOK;
-  }
-  if (hasRow_ && rows_->Cursor().MoveToBookmark(mark) != engine::kDSOk) hasRow_ = false;
-  return TGetResult::grBOF;
+  return Step(false);
 }
 
 TGetResult TClientDataSet::InternalLast() {

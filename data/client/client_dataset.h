@@ -132,6 +132,8 @@ class TClientDataSet : public TDataSet {
                                     bool extended) const;
   // Reads the cursor's row into the buffer; false when the cursor stands on none.
   bool ReadCurrent();
+  // One row on (`forward`) or back; at the end the current row stays current.
+  TGetResult Step(bool forward);
   bool Attribute(const char* name) const;
   TPacketData Request(std::int32_t count, std::int32_t& recsOut, std::int32_t options,
                       std::string_view commandText, bool withParams = false);

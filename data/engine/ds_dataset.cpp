@@ -4,9 +4,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/text.h"
 #include "data/engine/packet_format.h"
 #include "data/engine/record_access.h"
-#include "data/engine/text_util.h"
 
 namespace engine {
 
@@ -72,7 +72,7 @@ const DSAttr* DSDataset::GetAttribute(std::string_view name) const {
 
 void DSDataset::SetAttribute(DSAttr attr) {
   for (DSAttr& a : attrs_) {
-    if (EqualsIgnoreCase(a.name, attr.name)) {
+    if (SameText(a.name, attr.name)) {
       a = std::move(attr);
       return;
     }
@@ -239,10 +239,14 @@ DSStatus DSDataset::Modify(DSBookmark id, const DSRecord& record) {
     return kDSOk;
   }
   // An inserted row, or logging off: the values are replaced where they stand.
+  ReplaceValues(id, slot.get());
+  return kDSOk;
+}
+
+void DSDataset::ReplaceValues(DSBookmark id, std::uint8_t* slot) {
   std::uint8_t* base = BaseSlot(id);
   slot[0] = base[0];
-  std::memcpy(base, slot.get(), layout_->width());
-  return kDSOk;
+  std::memcpy(base, slot, layout_->width());
 }
 
 DSStatus DSDataset::Delete(DSBookmark id) {
@@ -296,9 +300,7 @@ void DSDataset::MergeOne(DSBookmark id, std::unordered_set<DSBookmark>& removed)
 
 void DSDataset::Fold(DSBookmark id, Change& c, std::unordered_set<DSBookmark>& removed) {
   if (c.kind == kRowModified) {
-    std::uint8_t* base = BaseSlot(id);
-    c.current[0] = base[0];
-    std::memcpy(base, c.current.get(), layout_->width());
+    ReplaceValues(id, c.current.get());
   } else if (c.kind == kRowDeleted) {
     --deletedCount_;
     removed.insert(id);
@@ -345,7 +347,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
   if (changes_.empty()) return kDSOk;
   std::vector<DSAttr> attrs;
   for (const DSAttr& a : attrs_) {
-    if (!EqualsIgnoreCase(a.name, "LCID")) attrs.push_back(a);
+    if (!SameText(a.name, "LCID")) attrs.push_back(a);
   }
   PacketBuilder builder;
   builder.Begin(layout_, attrs);
@@ -374,7 +376,7 @@ DSStatus DSDataset::GetDeltaPacket(DSPacket& out) const {
 
 DSStatus DSDataset::GetDelta(std::unique_ptr<IDSBase>& out) const {
   auto delta = std::make_unique<DSDataset>(layout_, attrs_);
-  std::erase_if(delta->attrs_, [](const DSAttr& a) { return EqualsIgnoreCase(a.name, "LCID"); });
+  std::erase_if(delta->attrs_, [](const DSAttr& a) { return SameText(a.name, "LCID"); });
   delta->logging_ = false;
   delta->endOfData_ = true;
   if (!changes_.empty()) {

@@ -122,6 +122,8 @@ class DSDataset final : public IDSBase {
   bool DeletedChange(DSBookmark id) const;
   const std::uint8_t* ChangedSlot(DSBookmark id, SlotFinder& originals) const;
   std::uint8_t* BaseSlot(DSBookmark id);
+  // Writes `slot`'s values over the row's where they stand; the row keeps its status byte.
+  void ReplaceValues(DSBookmark id, std::uint8_t* slot);
   BlobResolver Blobs(DSBookmark id) const;
   std::unique_ptr<std::uint8_t[]> SlotFromRecord(const DSRecord& record);
   DSStatus CheckRecord(const DSRecord& record) const;

@@ -1,10 +1,10 @@
 // Reconciling the change log with the results of a save (contract in ds_base.h).
 #include <cstring>
 
+#include "base/text.h"
 #include "data/engine/ds_dataset.h"
 #include "data/engine/ds_results.h"
 #include "data/engine/record_access.h"
-#include "data/engine/text_util.h"
 
 namespace engine {
 
@@ -70,10 +70,7 @@ DSStatus DSDataset::RefreshFromResults(DSBookmark id, const IDSCursor& at) {
     any = true;
   }
   if (!any || (id & kInsertedId)) return kDSOk;
-  auto slot = SlotFromRecord(record);
-  std::uint8_t* base = BaseSlot(id);
-  slot[0] = base[0];
-  std::memcpy(base, slot.get(), layout_->width());
+  ReplaceValues(id, SlotFromRecord(record).get());
   return kDSOk;
 }
 
@@ -88,15 +85,14 @@ DSStatus DSDataset::Reconcile(const DSPacket& results, const DSReconcileCallback
     return Fail(kDSBadResults, "results have other columns than the dataset");
   }
   for (int i = 0; i < kErrorColumnCount; ++i) {
-    if (!EqualsIgnoreCase(cols[i].name, kErrorColumns[i].name) ||
-        cols[i].type != kErrorColumns[i].type) {
+    if (!SameText(cols[i].name, kErrorColumns[i].name) || cols[i].type != kErrorColumns[i].type) {
       return Fail(kDSBadResults, std::string("results lack column ") + kErrorColumns[i].name);
     }
   }
   for (std::uint16_t i = 0; i < layout_->count(); ++i) {
     const DSColumn& a = cols[kErrorColumnCount + i];
     const DSColumn& b = layout_->columns()[i];
-    if (a.type != b.type || a.size != b.size || !EqualsIgnoreCase(a.name, b.name)) {
+    if (a.type != b.type || a.size != b.size || !SameText(a.name, b.name)) {
       return Fail(kDSBadResults, "results have other columns than the dataset");
     }
   }

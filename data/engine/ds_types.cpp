@@ -1,6 +1,6 @@
 #include "data/engine/ds_types.h"
 
-#include "data/engine/text_util.h"
+#include "base/text.h"
 
 namespace engine {
 
@@ -89,7 +89,7 @@ std::uint32_t FixedTypeSize(DSType type) {
 
 const DSAttr* FindAttr(const std::vector<DSAttr>& attrs, std::string_view name) {
   for (const DSAttr& a : attrs) {
-    if (EqualsIgnoreCase(a.name, name)) return &a;
+    if (SameText(a.name, name)) return &a;
   }
   return nullptr;
 }
@@ -99,18 +99,6 @@ std::string_view DSValueView::AsText() const {
   std::uint32_t n = size;
   if (type == DSType::kText && n > 0) --n;
   return {reinterpret_cast<const char*>(data), n};
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
 }
 
 }  // namespace engine

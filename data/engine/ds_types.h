@@ -37,8 +37,8 @@ inline constexpr DSStatus kDSTooLarge = 0x221B;     // packet would exceed the f
 // Fixed engine text of a status; never null.
 const char* DSStatusText(DSStatus status);
 
-// The engine type codes, DSType, are declared with the expression compiler below the engine;
-// a row keeps a kBcd value as RowLayout says.
+// The engine type codes, DSType, and blank indicators, DSBlank, are declared with the expression
+// compiler below the engine; a row keeps a kBcd value as RowLayout says.
 
 // True for the codes of DSType.
 bool IsKnownType(std::uint8_t code);
@@ -50,13 +50,6 @@ inline constexpr std::uint8_t kRowUnchanged = 0;
 inline constexpr std::uint8_t kRowDeleted = 2;
 inline constexpr std::uint8_t kRowInserted = 4;
 inline constexpr std::uint8_t kRowModified = 8;
-
-// Blank indicator of a field value.
-enum class DSBlank : std::uint8_t {
-  kValue = 0,
-  kNull = 1,
-  kUnchanged = 2,  // only in the modified row of a delta: the field kept its original value
-};
 
 // Column attribute bits.
 inline constexpr std::uint8_t kColReadOnly = 1;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/text.h"
 #include "data/engine/packet_format.h"
-#include "data/engine/text_util.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ class DSWriter final : public IDSWriter {
   DSStatus AddAttribute(DSAttr attr) override {
     if (builder_.started()) return Fail(kDSWriterState, "attributes must precede the rows");
     for (DSAttr& a : attrs_) {
-      if (EqualsIgnoreCase(a.name, attr.name)) {
+      if (SameText(a.name, attr.name)) {
         a = std::move(attr);
         return kDSOk;
       }

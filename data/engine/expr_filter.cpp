@@ -20,7 +20,7 @@ class RowAdapter final : public ExprRow {
   ExprFieldValue Field(std::uint16_t fieldNo) const override {
     last_ = row_.Field(fieldNo);
     ExprFieldValue out;
-    out.Blank = static_cast<ExprBlank>(last_.blank);
+    out.Blank = last_.blank;
     out.Type = static_cast<std::uint16_t>(last_.type);
     out.Data = last_.data;
     out.Size = last_.size;

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "base/bcd.h"
-#include "data/engine/text_util.h"
+#include "base/text.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ DSStatus RowLayout::Make(std::vector<DSColumn> columns, std::shared_ptr<const Ro
   std::unordered_set<std::string> names;
   std::uint64_t offset = 1 + (columns.size() * 2 + 7) / 8;
   for (const DSColumn& c : columns) {
-    if (c.name.empty() || !names.insert(UpperAscii(c.name)).second) {
+    if (c.name.empty() || !names.insert(UpperCase(c.name)).second) {
       why = c.name.empty() ? "a column has no name" : "duplicate column name '" + c.name + "'";
       return kDSBadColumns;
     }
@@ -134,7 +134,7 @@ bool RowLayout::SameShape(const RowLayout& other) const {
     const DSColumn& a = columns_[i];
     const DSColumn& b = other.columns_[i];
     if (a.type != b.type || a.size != b.size || widths_[i] != other.widths_[i] ||
-        UpperAscii(a.name) != UpperAscii(b.name)) {
+        !SameText(a.name, b.name)) {
       return false;
     }
   }

@@ -1,7 +1,8 @@
-// DSType: the dataset engine's type codes, which say what the native bytes of a value are. The
-// columns of a packet and the constants and fields of a compiled expression carry the same codes,
-// so the engine hands its rows to the expression evaluator without translating them. They live
-// in the lowest layer that needs them: the expression compiler sits below the engine.
+// DSType and DSBlank: the dataset engine's type codes, which say what the native bytes of a value
+// are, and its blank indicators. The columns of a packet and the constants and fields of a
+// compiled expression carry the same codes, so the engine hands its rows to the expression
+// evaluator without translating them. They live in the lowest layer that needs them: the
+// expression compiler sits below the engine.
 //
 // Native bytes of a value (little-endian):
 //   kText      the characters and a terminating zero (column size = maximum characters)
@@ -35,6 +36,15 @@ enum class DSType : std::uint8_t {
   kBytes = 20,
   kBlob = 21,
   kMemo = 22,
+};
+
+// Blank indicator of a field value.
+enum class DSBlank : std::uint8_t {
+  kValue = 0,
+  kNull = 1,
+  // Only in the modified row of a delta: the field kept its original value. The expression
+  // evaluator reads it as null.
+  kUnchanged = 2,
 };
 
 }  // namespace engine

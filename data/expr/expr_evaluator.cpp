@@ -8,6 +8,7 @@
 #include "base/bcd.h"
 #include "base/date_time.h"
 #include "base/exceptions.h"
+#include "base/text.h"
 #include "data/expr/expr_functions.h"
 #include "data/expr/expr_messages.h"
 #include "data/expr/expr_record.h"
@@ -47,7 +48,7 @@ struct ExprEvaluator::Plan {
 
   std::vector<std::uint8_t> record;
   std::vector<Node> nodes;
-  std::vector<std::uint32_t> list;  // IN elements
+  std::vector<std::uint32_t> list;  // IN elements, function arguments
 
   std::size_t nodeStart = 0, literalStart = 0, total = 0;
   std::vector<bool> visited;
@@ -93,6 +94,17 @@ struct ExprEvaluator::Plan {
     nodes.emplace_back();
     Node n;
     n.op = op;
+    // Builds `count` operands from operand `from` on and places them as one run of the list,
+    // after they are built: operands place their own runs while they build.
+    auto buildRun = [&](std::size_t from, std::uint16_t count) {
+      std::vector<std::uint32_t> built;
+      built.reserve(count);
+      for (std::size_t k = 0; k < count; ++k)
+        built.push_back(BuildNode(operand(from + k), true, offset));
+      n.first = static_cast<std::uint32_t>(list.size());
+      n.b = count;
+      list.insert(list.end(), built.begin(), built.end());
+    };
     switch (cls) {
       case exprrec::kUnary:
         if (op == exprrec::kNot)
@@ -165,14 +177,7 @@ struct ExprEvaluator::Plan {
         const std::uint16_t count = operand(1);
         if (!info || count < info->MinArgs || count > info->MaxArgs) Bad();
         n.function = info->Id;
-        std::vector<std::uint16_t> args(count);
-        for (std::size_t k = 0; k < count; ++k) args[k] = operand(2 + k);
-        std::vector<std::uint32_t> built;
-        built.reserve(args.size());
-        for (std::uint16_t a : args) built.push_back(BuildNode(a, true, offset));
-        n.first = static_cast<std::uint32_t>(list.size());
-        n.b = count;
-        list.insert(list.end(), built.begin(), built.end());
+        buildRun(2, count);
         n.scratch.reserve(64);
         break;
       }
@@ -181,15 +186,8 @@ struct ExprEvaluator::Plan {
         n.kind = Kind::kIn;
         const std::uint16_t count = operand(1);
         if (count == 0) Bad();
-        std::vector<std::uint16_t> elements(count);
-        for (std::size_t k = 0; k < count; ++k) elements[k] = operand(2 + k);
         n.a = BuildNode(operand(0), true, offset);
-        std::vector<std::uint32_t> built;
-        built.reserve(elements.size());
-        for (std::uint16_t e : elements) built.push_back(BuildNode(e, true, offset));
-        n.first = static_cast<std::uint32_t>(list.size());
-        n.b = count;
-        list.insert(list.end(), built.begin(), built.end());
+        buildRun(2, count);
         break;
       }
       default:
@@ -204,7 +202,7 @@ struct ExprEvaluator::Plan {
     switch (n.kind) {
       case Kind::kField: {
         const ExprFieldValue f = row.Field(n.fieldNo);
-        if (f.Blank != ExprBlank::kValue) return Value{};
+        if (f.Blank != engine::DSBlank::kValue) return Value{};
         return Decode(f.Type, static_cast<const std::uint8_t*>(f.Data), f.Size);
       }
       case Kind::kConst:
@@ -279,13 +277,13 @@ struct ExprEvaluator::Plan {
         if (arg.tag != Value::kText) return Value{};
         Value r = arg;
         if (n.function != ExprFunction::kTrimRight) {
-          while (r.len > 0 && static_cast<unsigned char>(*r.s) <= ' ') {
+          while (r.len > 0 && IsBlank(*r.s)) {
             ++r.s;
             --r.len;
           }
         }
         if (n.function != ExprFunction::kTrimLeft) {
-          while (r.len > 0 && static_cast<unsigned char>(r.s[r.len - 1]) <= ' ') --r.len;
+          while (r.len > 0 && IsBlank(r.s[r.len - 1])) --r.len;
         }
         return r;
       }

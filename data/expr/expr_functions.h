@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/expr/expr_fields.h"
+#include "data/expr/ds_type.h"
 
 enum class ExprFunction : std::uint8_t {
   kUpper,
@@ -37,8 +37,8 @@ struct ExprFunctionInfo {
   ExprFunction Id;
   std::uint8_t MinArgs;
   std::uint8_t MaxArgs;
-  ExprFieldType Result;  // ftString, ftInteger, ftDate or ftTime
-  bool TextArgument;     // the first argument is text (else a date, time or date-and-time)
+  engine::DSType Result;  // kText, kInteger, kDate or kTime
+  bool TextArgument;      // the first argument is text (else a date, time or date-and-time)
 };
 
 // The function named `name` ignoring case; null when there is none.

@@ -9,9 +9,6 @@ namespace {
 bool IsAsciiLetter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool StartsSymbol(unsigned char c) {
   return IsAsciiLetter(c) || c == '_' || (c >= 129 && c <= 254);
@@ -62,8 +59,8 @@ ExprTokenKind KeywordKind(std::string_view word) {
 // Skips blanks and comments; an unterminated comment runs to the end.
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   while (pos < text.size()) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c <= 32) {
+    const char c = text[pos];
+    if (IsBlank(c)) {
       ++pos;
     } else if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '*') {
       const std::size_t close = text.find("*/", pos + 2);
@@ -121,7 +118,7 @@ ExprToken ScanExprToken(std::string_view text, std::size_t pos, ExprTokenKind pr
       const auto d = static_cast<unsigned char>(text[end]);
       if (d == static_cast<unsigned char>(decimalSeparator)) {
         // "IN (1, 2)" under a comma separator: the comma before a blank separates list items.
-        if (d == ',' && (end + 1 >= n || static_cast<unsigned char>(text[end + 1]) <= 32)) break;
+        if (d == ',' && (end + 1 >= n || IsBlank(text[end + 1]))) break;
         ++end;
       } else if (IsDigit(d) || d == '+' || d == '-' || d == 'E' || d == 'e') {
         ++end;

@@ -8,14 +8,10 @@
 
 #include <cstdint>
 
-enum class ExprBlank : std::uint8_t {
-  kValue = 0,
-  kNull = 1,
-  kUnchanged = 2,  // a delta's unchanged field; the evaluator treats it like null
-};
+#include "data/expr/ds_type.h"
 
 struct ExprFieldValue {
-  ExprBlank Blank = ExprBlank::kNull;
+  engine::DSBlank Blank = engine::DSBlank::kNull;
   std::uint16_t Type = 0;      // engine type code
   const void* Data = nullptr;  // native bytes; may be null when Blank is not kValue
   std::uint32_t Size = 0;      // bytes at Data

@@ -3,12 +3,29 @@
 #include <algorithm>
 
 #include "base/date_time.h"
+#include "base/text.h"
 #include "data/expr/ds_type.h"
 #include "data/expr/expr_record.h"
 
 namespace expreval {
 
 using engine::DSType;
+
+namespace {
+
+// The `Stored` at `p` read into `member` and tagged `tag`; kOpaque when `size` is not the
+// stored type's.
+template <typename Stored, typename Member>
+Value Fixed(Value::Tag tag, Member Value::*member, const std::uint8_t* p, std::uint32_t size) {
+  Value v;
+  v.tag = Value::kOpaque;
+  if (size != sizeof(Stored)) return v;
+  v.tag = tag;
+  v.*member = Load<Stored>(p);
+  return v;
+}
+
+}  // namespace
 
 // Reads native bytes of engine type `code`; an unknown type or a size that does not fit the type
 // reads as kOpaque.
@@ -17,7 +34,6 @@ Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
   v.tag = Value::kOpaque;
   if (!p) return v;
   if (code > 0xFF) return v;
-  auto need = [&](std::uint32_t n) { return size == n; };
   switch (static_cast<DSType>(code)) {
     case DSType::kText: {
       const void* zero = std::memchr(p, 0, size);
@@ -27,55 +43,25 @@ Value Decode(std::uint16_t code, const std::uint8_t* p, std::uint32_t size) {
       return v;
     }
     case DSType::kLogical:
-      if (!need(2)) return v;
-      v.tag = Value::kBool;
-      v.b = Load<std::int16_t>(p) != 0;
-      return v;
+      return size == sizeof(std::int16_t) ? Value::Bool(Load<std::int16_t>(p) != 0) : v;
     case DSType::kSmallInt:
-      if (!need(2)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int16_t>(p);
-      return v;
+      return Fixed<std::int16_t>(Value::kInt, &Value::i, p, size);
     case DSType::kWord:
-      if (!need(2)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::uint16_t>(p);
-      return v;
+      return Fixed<std::uint16_t>(Value::kInt, &Value::i, p, size);
     case DSType::kInteger:
-      if (!need(4)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kInt, &Value::i, p, size);
     case DSType::kLargeInt:
-      if (!need(8)) return v;
-      v.tag = Value::kInt;
-      v.i = Load<std::int64_t>(p);
-      return v;
+      return Fixed<std::int64_t>(Value::kInt, &Value::i, p, size);
     case DSType::kFloat:
-      if (!need(8)) return v;
-      v.tag = Value::kFloat;
-      v.f = Load<double>(p);
-      return v;
+      return Fixed<double>(Value::kFloat, &Value::f, p, size);
     case DSType::kBcd:
-      if (!need(sizeof(TBcd))) return v;
-      v.tag = Value::kBcd;
-      std::memcpy(&v.bcd, p, sizeof v.bcd);
-      return v;
+      return Fixed<TBcd>(Value::kBcd, &Value::bcd, p, size);
     case DSType::kDate:
-      if (!need(4)) return v;
-      v.tag = Value::kDate;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kDate, &Value::i, p, size);
     case DSType::kTime:
-      if (!need(4)) return v;
-      v.tag = Value::kTime;
-      v.i = Load<std::int32_t>(p);
-      return v;
+      return Fixed<std::int32_t>(Value::kTime, &Value::i, p, size);
     case DSType::kDateTime:
-      if (!need(8)) return v;
-      v.tag = Value::kDateTime;
-      v.f = Load<double>(p);
-      return v;
+      return Fixed<double>(Value::kDateTime, &Value::f, p, size);
     default:
       return v;
   }
@@ -103,18 +89,9 @@ double AsDouble(const Value& v) {
   }
 }
 
-static unsigned char Fold(unsigned char c, bool caseInsensitive) {
-  return caseInsensitive && c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
 int CompareText(const char* a, std::size_t na, const char* b, std::size_t nb, bool ci) {
-  const std::size_t n = na < nb ? na : nb;
-  for (std::size_t k = 0; k < n; ++k) {
-    const unsigned char x = Fold(static_cast<unsigned char>(a[k]), ci);
-    const unsigned char y = Fold(static_cast<unsigned char>(b[k]), ci);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return Order(na, nb);
+  const std::string_view x(a, na), y(b, nb);
+  return ci ? ::CompareText(x, y) : Order(x.compare(y), 0);
 }
 
 // Reads a decimal of at most 18 digits as sign * mantissa / 10^scale; false for longer ones.

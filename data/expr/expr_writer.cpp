@@ -190,7 +190,7 @@ class Writer {
   std::uint16_t WriteConstant(const ExprNode& n) {
     std::optional<DSType> type;
     if (n.Tied) {
-      type = EngineTypeOf(n.ValueType);
+      type = n.ValueType;
     } else {
       switch (n.Form) {
         case ExprNode::ConstForm::kString:

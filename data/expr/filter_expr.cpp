@@ -17,10 +17,9 @@ namespace {
 using Category = ExprNode::Category;
 using Kind = ExprNode::Kind;
 
-Category CategoryOfType(std::optional<engine::DSType> type) {
-  if (!type) return Category::kBinary;
+Category CategoryOfType(engine::DSType type) {
   using engine::DSType;
-  switch (*type) {
+  switch (type) {
     case DSType::kText:
       return Category::kText;
     case DSType::kDate:
@@ -29,6 +28,10 @@ Category CategoryOfType(std::optional<engine::DSType> type) {
       return Category::kTemporal;
     case DSType::kLogical:
       return Category::kLogical;
+    case DSType::kBytes:
+    case DSType::kBlob:
+    case DSType::kMemo:
+      return Category::kBinary;
     default:
       return Category::kNumeric;
   }
@@ -60,6 +63,16 @@ bool IsNull(const ExprNode* n) {
   return n->NodeKind == Kind::kNull;
 }
 
+ExprNode BinaryNode(exprrec::Operator op, Category type, ExprNode* left, ExprNode* right) {
+  ExprNode n;
+  n.NodeKind = Kind::kBinary;
+  n.Op = op;
+  n.Type = type;
+  n.Left = left;
+  n.Right = right;
+  return n;
+}
+
 }  // namespace
 
 TFilterExpr::TFilterExpr(TFilterOptions options, const FormatSettings& settings)
@@ -83,9 +96,9 @@ ExprNode* TFilterExpr::NewFieldNode(const ExprFieldDesc& field, std::string_view
   n.NodeKind = Kind::kField;
   n.Op = exprrec::kFieldOp;
   n.Field = &field;
-  n.ValueType = field.DataType;
+  n.ValueType = field.Type;
   n.Text = std::string(nameAsWritten);
-  n.Type = CategoryOfType(EngineTypeOf(field.DataType));
+  n.Type = CategoryOfType(field.Type);
   return Add(std::move(n), 2);
 }
 
@@ -128,6 +141,19 @@ void TFilterExpr::TieConstant(ExprNode* constant, const ExprNode* other) const {
   }
 }
 
+void TFilterExpr::RequireComparableAndTie(ExprNode* a, ExprNode* b) const {
+  RequireComparable(a, b);
+  TieConstant(a, b);
+  TieConstant(b, a);
+}
+
+ExprNode* TFilterExpr::NewSameCategoryNode(exprrec::Operator op, Category category, ExprNode* left,
+                                           ExprNode* right) {
+  RequireCategory(left, category);
+  RequireCategory(right, category);
+  return Add(BinaryNode(op, category, left, right), 2);
+}
+
 ExprNode* TFilterExpr::NewCompareNode(exprrec::Operator op, ExprNode* left, ExprNode* right) {
   if (IsNull(left) || IsNull(right)) {
     if (op != exprrec::kEq && op != exprrec::kNe) ExprError(exprmsg::kNullOnlyWithEq);
@@ -135,20 +161,13 @@ ExprNode* TFilterExpr::NewCompareNode(exprrec::Operator op, ExprNode* left, Expr
     if (IsNull(other)) ExprError(exprmsg::kTypeMismatch);
     return NewUnaryNode(op == exprrec::kEq ? exprrec::kIsNull : exprrec::kIsNotNull, other);
   }
-  RequireComparable(left, right);
+  RequireComparableAndTie(left, right);
   if (IsTyped(right) && !IsTyped(left)) {
     std::swap(left, right);
     op = exprrec::Mirrored(op);
   }
-  TieConstant(right, left);
-  TieConstant(left, right);
 
-  ExprNode n;
-  n.NodeKind = Kind::kBinary;
-  n.Op = op;
-  n.Type = Category::kLogical;
-  n.Left = left;
-  n.Right = right;
+  ExprNode n = BinaryNode(op, Category::kLogical, left, right);
   if (IsField(left) && left->Type == Category::kText && IsConst(right)) {
     const bool caseInsensitive = (options_ & foCaseInsensitive) != 0;
     const bool partial =
@@ -168,27 +187,15 @@ ExprNode* TFilterExpr::NewCompareNode(exprrec::Operator op, ExprNode* left, Expr
 }
 
 ExprNode* TFilterExpr::NewLikeNode(ExprNode* left, ExprNode* right) {
-  RequireComparable(left, right);
-  TieConstant(right, left);
-  TieConstant(left, right);
+  RequireComparableAndTie(left, right);
   if (left->Type != Category::kText || right->Type != Category::kText) {
     ExprError(exprmsg::kTypeMismatch);
   }
-  ExprNode n;
-  n.NodeKind = Kind::kBinary;
-  n.Op = exprrec::kLike;
-  n.Type = Category::kLogical;
-  n.Left = left;
-  n.Right = right;
-  return Add(std::move(n), 2);
+  return Add(BinaryNode(exprrec::kLike, Category::kLogical, left, right), 2);
 }
 
 ExprNode* TFilterExpr::NewInNode(ExprNode* left, std::vector<ExprNode*> list) {
-  for (ExprNode* element : list) {
-    RequireComparable(left, element);
-    TieConstant(element, left);
-    TieConstant(left, element);
-  }
+  for (ExprNode* element : list) RequireComparableAndTie(left, element);
   ExprNode n;
   n.NodeKind = Kind::kList;
   n.Op = exprrec::kIn;
@@ -200,15 +207,7 @@ ExprNode* TFilterExpr::NewInNode(ExprNode* left, std::vector<ExprNode*> list) {
 }
 
 ExprNode* TFilterExpr::NewLogicalNode(exprrec::Operator op, ExprNode* left, ExprNode* right) {
-  RequireCategory(left, Category::kLogical);
-  RequireCategory(right, Category::kLogical);
-  ExprNode n;
-  n.NodeKind = Kind::kBinary;
-  n.Op = op;
-  n.Type = Category::kLogical;
-  n.Left = left;
-  n.Right = right;
-  return Add(std::move(n), 2);
+  return NewSameCategoryNode(op, Category::kLogical, left, right);
 }
 
 ExprNode* TFilterExpr::NewUnaryNode(exprrec::Operator op, ExprNode* operand) {
@@ -226,15 +225,7 @@ ExprNode* TFilterExpr::NewUnaryNode(exprrec::Operator op, ExprNode* operand) {
 }
 
 ExprNode* TFilterExpr::NewArithmeticNode(exprrec::Operator op, ExprNode* left, ExprNode* right) {
-  RequireCategory(left, Category::kNumeric);
-  RequireCategory(right, Category::kNumeric);
-  ExprNode n;
-  n.NodeKind = Kind::kBinary;
-  n.Op = op;
-  n.Type = Category::kNumeric;
-  n.Left = left;
-  n.Right = right;
-  return Add(std::move(n), 2);
+  return NewSameCategoryNode(op, Category::kNumeric, left, right);
 }
 
 ExprNode* TFilterExpr::NewFunctionNode(std::string_view name, std::vector<ExprNode*> args) {
@@ -250,7 +241,7 @@ ExprNode* TFilterExpr::NewFunctionNode(std::string_view name, std::vector<ExprNo
   n.Op = exprrec::kCall;
   n.Text = std::string(info->Name);
   n.ValueType = info->Result;
-  n.Type = CategoryOfType(EngineTypeOf(info->Result));
+  n.Type = CategoryOfType(info->Result);
   const std::size_t count = args.size();
   n.List = std::move(args);
   return Add(std::move(n), 2 + count);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ struct ExprNode {
 
   const ExprFieldDesc* Field = nullptr;  // field node
   // Field and function nodes: the type a constant compared with them takes.
-  ExprFieldType ValueType = ExprFieldType::ftUnknown;
+  std::optional<engine::DSType> ValueType;
   std::string Text;  // field name as written, function name, or the constant's text
   ConstForm Form = ConstForm::kString;  // constant
   bool Tied = false;                // constant: converted to ValueType of what it is compared with
@@ -87,6 +88,11 @@ class TFilterExpr {
   void RequireCategory(const ExprNode* node, ExprNode::Category category) const;
   void RequireComparable(const ExprNode* a, const ExprNode* b) const;
   void TieConstant(ExprNode* constant, const ExprNode* other) const;
+  // RequireComparable, then a constant on either side takes the other side's type.
+  void RequireComparableAndTie(ExprNode* a, ExprNode* b) const;
+  // A binary node whose operands and result are all of `category`.
+  ExprNode* NewSameCategoryNode(exprrec::Operator op, ExprNode::Category category, ExprNode* left,
+                                ExprNode* right);
 
   TFilterOptions options_;
   FormatSettings settings_;

@@ -51,7 +51,7 @@ class Tokens {
   void SkipBlanks() {
     while (pos_ < sql_.size()) {
       const char c = sql_[pos_];
-      if (static_cast<unsigned char>(c) <= ' ') {
+      if (IsBlank(c)) {
         ++pos_;
       } else if (sql_.substr(pos_, 2) == "--") {
         const std::size_t end = sql_.find('\n', pos_);

@@ -100,6 +100,32 @@ struct SQLTimeStamp {
   std::uint32_t Fraction = 0;  // milliseconds, 0..999
 };
 
+// The bytes of a value of a fixed-size type (see SqlType); 0 for texts, bytes and blobs, whose
+// size goes with each value, and for Unknown.
+constexpr std::uint32_t NativeSize(SqlType type) {
+  switch (type) {
+    case SqlType::Boolean:
+    case SqlType::Int16:
+    case SqlType::UInt16:
+      return sizeof(std::int16_t);
+    case SqlType::Int32:
+    case SqlType::Date:
+    case SqlType::Time:
+      return sizeof(std::int32_t);
+    case SqlType::Int64:
+      return sizeof(std::int64_t);
+    case SqlType::Float:
+      return sizeof(double);
+    case SqlType::Bcd:
+    case SqlType::FmtBcd:
+      return sizeof(TBcd);
+    case SqlType::Timestamp:
+      return sizeof(SQLTimeStamp);
+    default:
+      return 0;
+  }
+}
+
 // The transaction descriptor: 16 bytes, four 32-bit fields in this order.
 struct TTransactionDesc {
   std::int32_t TransactionID = 1;

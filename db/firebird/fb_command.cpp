@@ -209,44 +209,14 @@ SQLResult FbCommand::setParameter(std::uint16_t position, ParamDirection, SqlTyp
   if (p.isNull) return kSqlSuccess;
   static constexpr char kNothing = 0;
   const char* bytes = value ? static_cast<const char*>(value) : &kNothing;
-  std::size_t size = 0;
-  switch (type) {
-    case SqlType::Text:
-      size = length > 0 ? strnlen(bytes, static_cast<std::size_t>(length)) : 0;
-      break;
-    case SqlType::Bytes:
-    case SqlType::VarBytes:
-    case SqlType::Blob:
-      size = static_cast<std::size_t>(std::max(length, 0));
-      break;
-    case SqlType::Boolean:
-    case SqlType::Int16:
-      size = sizeof(std::int16_t);
-      break;
-    case SqlType::UInt16:
-      size = sizeof(std::uint16_t);
-      break;
-    case SqlType::Int32:
-    case SqlType::Date:
-    case SqlType::Time:
-      size = sizeof(std::int32_t);
-      break;
-    case SqlType::Int64:
-      size = sizeof(std::int64_t);
-      break;
-    case SqlType::Float:
-      size = sizeof(double);
-      break;
-    case SqlType::Bcd:
-    case SqlType::FmtBcd:
-      size = sizeof(TBcd);
-      break;
-    case SqlType::Timestamp:
-      size = sizeof(SQLTimeStamp);
-      break;
-    default:
-      p.set = false;
-      return Fail(kSqlInvalidFieldType, "Unsupported parameter type");
+  std::size_t size = NativeSize(type);
+  if (type == SqlType::Text) {
+    size = length > 0 ? strnlen(bytes, static_cast<std::size_t>(length)) : 0;
+  } else if (sized) {
+    size = static_cast<std::size_t>(std::max(length, 0));
+  } else if (size == 0) {
+    p.set = false;
+    return Fail(kSqlInvalidFieldType, "Unsupported parameter type");
   }
   p.bytes.assign(bytes, bytes + size);
   return kSqlSuccess;

@@ -77,27 +77,25 @@ SQLResult FbConnection::setOption(std::int32_t option, std::int32_t value) {
   return kSqlSuccess;
 }
 
-SQLResult FbConnection::setTextOption(std::int32_t option, const char* value) {
-  const std::string text = value ? value : "";
+std::string* FbConnection::TextOption(std::int32_t option) {
   switch (option) {
     case ConnectionOption::RoleName:
-      role_ = text;
-      break;
+      return &role_;
     case ConnectionOption::HostName:
-      hostName_ = text;
-      break;
+      return &hostName_;
     case ConnectionOption::ServerCharSet:
-      charSet_ = text;
-      break;
+      return &charSet_;
     case ConnectionOption::ServerPort:
-      serverPort_ = text;
-      break;
+      return &serverPort_;
     case ConnectionOption::QualifiedName:
-      qualifiedName_ = text;
-      break;
+      return &qualifiedName_;
     default:
-      break;
+      return nullptr;
   }
+}
+
+SQLResult FbConnection::setTextOption(std::int32_t option, const char* value) {
+  if (std::string* text = TextOption(option)) *text = value ? value : "";
   return kSqlSuccess;
 }
 
@@ -119,20 +117,13 @@ SQLResult FbConnection::getOption(std::int32_t option, void* buffer, std::int32_
       return WriteInt(buffer, bufferSize, length, session_->commitRetain);
     case ConnectionOption::TrimChar:
       return WriteInt(buffer, bufferSize, length, session_->trimChar);
-    case ConnectionOption::RoleName:
-      return WriteText(buffer, bufferSize, length, role_);
-    case ConnectionOption::HostName:
-      return WriteText(buffer, bufferSize, length, hostName_);
-    case ConnectionOption::ServerCharSet:
-      return WriteText(buffer, bufferSize, length, charSet_);
-    case ConnectionOption::ServerPort:
-      return WriteText(buffer, bufferSize, length, serverPort_);
-    case ConnectionOption::QualifiedName:
-      return WriteText(buffer, bufferSize, length, qualifiedName_);
     case ConnectionOption::QuotedObjectName:
       return WriteText(buffer, bufferSize, length,
                        QuoteObjectName(qualifiedName_, session_->dialect));
     default:
+      if (const std::string* text = TextOption(option)) {
+        return WriteText(buffer, bufferSize, length, *text);
+      }
       return FbObject::getOption(option, buffer, bufferSize, length);
   }
 }

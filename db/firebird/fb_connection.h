@@ -35,6 +35,8 @@ class FbConnection : public FbObject<ISQLConnection> {
   // The location the client library is given: a host name set as an option is put in front of a
   // location that names none.
   std::string AttachLocation(std::string_view location) const;
+  // The member a text option is kept in; null for any other option.
+  std::string* TextOption(std::int32_t option);
 
   std::shared_ptr<FbSession> session_;
   std::string role_;

@@ -55,7 +55,7 @@ const XSQLVAR* FbCursor::Value(std::uint16_t column, bool& isNull, SQLResult& re
       (singleRow_ || Current())) {
     const XSQLVAR* var = &statement_->out.Var(column - 1);
     isNull = (var->sqltype & 1) && *var->sqlind < 0;
-    return var;
+    return isNull ? nullptr : var;
   }
   const XSQLVAR* var = Column(column, result);
   if (!var) return nullptr;
@@ -64,7 +64,7 @@ const XSQLVAR* FbCursor::Value(std::uint16_t column, bool& isNull, SQLResult& re
     return nullptr;
   }
   isNull = (var->sqltype & 1) && *var->sqlind < 0;
-  return var;
+  return isNull ? nullptr : var;
 }
 
 SQLResult FbCursor::getColumnCount(std::uint16_t& count) {

@@ -119,8 +119,12 @@ class FbCursor : public FbObject<ISQLCursor> {
   bool Current() const { return statement_->generation == generation_; }
   // The column's entry when `column` is valid; null with the failure in `result` otherwise.
   const XSQLVAR* Column(std::uint16_t column, SQLResult& result);
-  // As Column, and also requires a current row; sets isNull.
+  // As Column, and also requires a current row; sets isNull. Null too, with `result` untouched, for
+  // a null value: a getter then has nothing to read.
   const XSQLVAR* Value(std::uint16_t column, bool& isNull, SQLResult& result);
+  // getInt64's value, refused (`outOfRange`) when it does not fit T.
+  template <typename T>
+  SQLResult Narrowed(std::uint16_t column, T& value, bool& isNull, const char* outOfRange);
   // The integer value of an integer column (scaled ones unscaled), false for other types.
   static bool IntegerOf(const XSQLVAR& var, std::int64_t& value);
   // The decimal value of a scaled integer column, as getBcd answers it.

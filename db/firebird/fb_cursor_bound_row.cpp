@@ -15,7 +15,7 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                    .shift = 0,
                    .header = 0,
                    .negativeHeader = 0,
-                   .room = 0,
+                   .room = NativeSize(shape.type),
                    .narrowBelow = 0,
                    .nullFlag = (var.sqltype & 1) ? var.sqlind : &kNeverNull,
                    .data = var.sqldata,
@@ -33,23 +33,18 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
       break;
     case SqlType::Int16:
       column.read = RowRead::Int16;
-      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Boolean:
       column.read = RowRead::Boolean;
-      column.room = sizeof(std::int16_t);
       break;
     case SqlType::Int32:
       column.read = RowRead::Int32;
-      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Int64:
       column.read = RowRead::Int64;
-      column.room = sizeof(std::int64_t);
       break;
     case SqlType::Float:
       column.read = SqlKind(var) == SQL_FLOAT ? RowRead::Float : RowRead::Double;
-      column.room = sizeof(double);
       break;
     case SqlType::Bcd:
     case SqlType::FmtBcd: {
@@ -59,7 +54,6 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
                                        : RowRead::DecimalOfInt64;
       column.precision = static_cast<std::uint8_t>(DecimalPrecision(var, shape));
       column.scale = static_cast<std::uint8_t>(DecimalScale(var));
-      column.room = sizeof(TBcd);
       if (column.precision <= 16) {
         column.narrowBelow = 1;
         for (int i = 0; i < column.precision; ++i) column.narrowBelow *= 10;
@@ -72,15 +66,12 @@ FbCursor::RowColumn FbCursor::RowColumnOf(const XSQLVAR& var, const ColumnShape&
     }
     case SqlType::Date:
       column.read = RowRead::Date;
-      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Time:
       column.read = RowRead::Time;
-      column.room = sizeof(std::int32_t);
       break;
     case SqlType::Timestamp:
       column.read = RowRead::Timestamp;
-      column.room = sizeof(SQLTimeStamp);
       break;
     default:
       break;

@@ -1,6 +1,6 @@
 // The cursor's typed getters: one column of the current row at a time, converted as asked.
 #include <cmath>
-#include <limits>
+#include <utility>
 
 #include "db/firebird/fb_column_read.h"
 #include "db/firebird/fb_cursor.h"
@@ -30,7 +30,6 @@ SQLResult FbCursor::getString(std::uint16_t column, std::string& value, bool& is
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   std::int64_t integer = 0;
   switch (SqlKind(*var)) {
     case SQL_TEXT:
@@ -50,44 +49,36 @@ SQLResult FbCursor::getString(std::uint16_t column, std::string& value, bool& is
   }
 }
 
-SQLResult FbCursor::getShort(std::uint16_t column, std::int16_t& value, bool& isNull) {
+template <typename T>
+SQLResult FbCursor::Narrowed(std::uint16_t column, T& value, bool& isNull, const char* outOfRange) {
   std::int64_t wide = 0;
   const SQLResult r = getInt64(column, wide, isNull);
   if (r != kSqlSuccess || isNull) return r;
-  if (wide < std::numeric_limits<std::int16_t>::min() ||
-      wide > std::numeric_limits<std::int16_t>::max()) {
-    return Fail(kSqlOutOfRange, "Value out of range for a 16-bit integer");
-  }
-  value = static_cast<std::int16_t>(wide);
+  if (!std::in_range<T>(wide)) return Fail(kSqlOutOfRange, outOfRange);
+  value = static_cast<T>(wide);
   return kSqlSuccess;
+}
+
+SQLResult FbCursor::getShort(std::uint16_t column, std::int16_t& value, bool& isNull) {
+  return Narrowed(column, value, isNull, "Value out of range for a 16-bit integer");
 }
 
 SQLResult FbCursor::getLong(std::uint16_t column, std::int32_t& value, bool& isNull) {
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   // An INTEGER column needs neither widening nor a range check.
   if (SqlKind(*var) == SQL_LONG && var->sqlscale == 0) {
     value = Read<std::int32_t>(*var);
     return kSqlSuccess;
   }
-  std::int64_t wide = 0;
-  r = getInt64(column, wide, isNull);
-  if (r != kSqlSuccess || isNull) return r;
-  if (wide < std::numeric_limits<std::int32_t>::min() ||
-      wide > std::numeric_limits<std::int32_t>::max()) {
-    return Fail(kSqlOutOfRange, "Value out of range for a 32-bit integer");
-  }
-  value = static_cast<std::int32_t>(wide);
-  return kSqlSuccess;
+  return Narrowed(column, value, isNull, "Value out of range for a 32-bit integer");
 }
 
 SQLResult FbCursor::getInt64(std::uint16_t column, std::int64_t& value, bool& isNull) {
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   // A scaled column is a decimal, not an integer: reading it as one would drop its decimals.
   if (IsScaledInteger(*var) && var->sqlscale != 0) {
     return Fail(kSqlInvalidFieldType, "Column is a decimal");
@@ -100,7 +91,6 @@ SQLResult FbCursor::getDouble(std::uint16_t column, double& value, bool& isNull)
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   std::int64_t integer = 0;
   switch (SqlKind(*var)) {
     case SQL_FLOAT:
@@ -124,7 +114,6 @@ SQLResult FbCursor::getBcd(std::uint16_t column, TBcd& value, bool& isNull) {
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   std::int64_t integer = 0;
   if (IntegerOf(*var, integer)) {
     value = BcdOf(*var, statement_->shapes[column - 1], integer);
@@ -148,7 +137,6 @@ SQLResult FbCursor::DateOrTime(std::uint16_t column, std::int32_t& value, bool& 
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   const int kind = SqlKind(*var);
   if (kind == SQL_TIMESTAMP) {
     const ISC_TIMESTAMP stamp = Read<ISC_TIMESTAMP>(*var);
@@ -176,7 +164,6 @@ SQLResult FbCursor::getTimeStamp(std::uint16_t column, SQLTimeStamp& value, bool
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   switch (SqlKind(*var)) {
     case SQL_TIMESTAMP:
       value = IscTimestampToSql(Read<ISC_TIMESTAMP>(*var));
@@ -195,7 +182,6 @@ SQLResult FbCursor::getBytes(std::uint16_t column, std::vector<std::uint8_t>& va
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   switch (SqlKind(*var)) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -249,7 +235,6 @@ SQLResult FbCursor::getBlobSize(std::uint16_t column, std::uint32_t& size, bool&
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   if (SqlKind(*var) != SQL_BLOB) return Fail(kSqlInvalidFieldType, "Column is not a blob");
   if ((r = ReadBlob(column, *var)) != kSqlSuccess) return r;
   size = static_cast<std::uint32_t>(blob_.size());
@@ -260,7 +245,6 @@ SQLResult FbCursor::getBlob(std::uint16_t column, std::vector<std::uint8_t>& val
   SQLResult r = kSqlSuccess;
   const XSQLVAR* var = Value(column, isNull, r);
   if (!var) return r;
-  if (isNull) return kSqlSuccess;
   if (SqlKind(*var) != SQL_BLOB) return Fail(kSqlInvalidFieldType, "Column is not a blob");
   if ((r = ReadBlob(column, *var)) != kSqlSuccess) return r;
   value = blob_;

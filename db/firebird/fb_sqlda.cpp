@@ -115,37 +115,30 @@ ColumnShape DescribeColumn(const XSQLVAR& var, int declaredPrecision) {
       break;
     case SQL_SHORT:
       shape.type = SqlType::Int16;
-      shape.length = sizeof(std::int16_t);
       shape.precision = 5;
       break;
     case SQL_LONG:
       shape.type = SqlType::Int32;
-      shape.length = sizeof(std::int32_t);
       shape.precision = 10;
       break;
     case SQL_INT64:
       shape.type = SqlType::Int64;
-      shape.length = sizeof(std::int64_t);
       shape.precision = 19;
       break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
       shape.type = SqlType::Float;
-      shape.length = sizeof(double);
       shape.precision = 15;
       break;
     case SQL_TYPE_DATE:
       shape.type = SqlType::Date;
-      shape.length = sizeof(std::int32_t);
       break;
     case SQL_TYPE_TIME:
       shape.type = SqlType::Time;
-      shape.length = sizeof(std::int32_t);
       break;
     case SQL_TIMESTAMP:
       shape.type = SqlType::Timestamp;
-      shape.length = sizeof(SQLTimeStamp);
       break;
     case SQL_BLOB:
       shape.type = SqlType::Blob;
@@ -154,12 +147,13 @@ ColumnShape DescribeColumn(const XSQLVAR& var, int declaredPrecision) {
       break;
     case SQL_BOOLEAN:
       shape.type = SqlType::Boolean;
-      shape.length = sizeof(std::int16_t);
       break;
     default:
       shape.type = SqlType::Unknown;
       shape.length = static_cast<std::uint32_t>(var.sqllen);
       break;
   }
+  // A fixed-size type's length is the size of its native value.
+  if (const std::uint32_t size = NativeSize(shape.type)) shape.length = size;
   return shape;
 }

@@ -19,15 +19,15 @@
 namespace {
 
 const ExprFieldList& Fields() {
-  using T = ExprFieldType;
+  using T = engine::DSType;
   static const ExprFieldList fields = {
-      {"AJCI_ID", 1, T::ftInteger, 4, true},   {"AJCI_FECINI", 2, T::ftDate, 4, true},
-      {"AJCI_PORC", 3, T::ftFMTBcd, 15, true}, {"N", 4, T::ftString, 20, true},
-      {"S", 5, T::ftSmallint, 2, true},        {"W", 6, T::ftWord, 2, true},
-      {"L", 7, T::ftLargeint, 8, true},        {"F", 8, T::ftCurrency, 8, true},
-      {"B", 9, T::ftBoolean, 2, true},         {"H", 10, T::ftTime, 4, true},
-      {"M", 11, T::ftDateTime, 8, true},       {"BLOB", 12, T::ftBlob, 0, true},
-      {"CALC", 13, T::ftFloat, 8, false},
+      {"AJCI_ID", 1, T::kInteger, true}, {"AJCI_FECINI", 2, T::kDate, true},
+      {"AJCI_PORC", 3, T::kBcd, true},   {"N", 4, T::kText, true},
+      {"S", 5, T::kSmallInt, true},      {"W", 6, T::kWord, true},
+      {"L", 7, T::kLargeInt, true},      {"F", 8, T::kFloat, true},
+      {"B", 9, T::kLogical, true},       {"H", 10, T::kTime, true},
+      {"M", 11, T::kDateTime, true},     {"BLOB", 12, T::kBlob, true},
+      {"CALC", 13, T::kFloat, false},
   };
   return fields;
 }
@@ -40,27 +40,27 @@ class FixedRow : public ExprRow {
     if (nulls_) return {};
     switch (fieldNo) {
       case 1:
-        return {ExprBlank::kValue, 6, &int32_, 4};
+        return {engine::DSBlank::kValue, 6, &int32_, 4};
       case 2:
-        return {ExprBlank::kValue, 2, &day_, 4};
+        return {engine::DSBlank::kValue, 2, &day_, 4};
       case 3:
-        return {ExprBlank::kValue, 8, &bcd_, sizeof bcd_};
+        return {engine::DSBlank::kValue, 8, &bcd_, sizeof bcd_};
       case 4:
-        return {ExprBlank::kValue, 1, "Anabel", 7};
+        return {engine::DSBlank::kValue, 1, "Anabel", 7};
       case 5:
-        return {ExprBlank::kValue, 5, &int16_, 2};
+        return {engine::DSBlank::kValue, 5, &int16_, 2};
       case 6:
-        return {ExprBlank::kValue, 12, &int16_, 2};
+        return {engine::DSBlank::kValue, 12, &int16_, 2};
       case 7:
-        return {ExprBlank::kValue, 18, &int64_, 8};
+        return {engine::DSBlank::kValue, 18, &int64_, 8};
       case 8:
-        return {ExprBlank::kValue, 7, &double_, 8};
+        return {engine::DSBlank::kValue, 7, &double_, 8};
       case 9:
-        return {ExprBlank::kValue, 4, &logical_, 2};
+        return {engine::DSBlank::kValue, 4, &logical_, 2};
       case 10:
-        return {ExprBlank::kValue, 10, &int32_, 4};
+        return {engine::DSBlank::kValue, 10, &int32_, 4};
       case 11:
-        return {ExprBlank::kValue, 11, &double_, 8};
+        return {engine::DSBlank::kValue, 11, &double_, 8};
       default:
         return {};
     }

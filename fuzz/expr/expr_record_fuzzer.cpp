@@ -13,7 +13,7 @@ class TextRow : public ExprRow {
  public:
   ExprFieldValue Field(std::uint16_t fieldNo) const override {
     if (fieldNo % 2 == 0) return {};
-    return {ExprBlank::kValue, 1, "x", 2};
+    return {engine::DSBlank::kValue, 1, "x", 2};
   }
 };
 

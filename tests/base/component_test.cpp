@@ -23,8 +23,6 @@ TEST(Component, OwnerListsItsPartsInCreationOrder) {
   EXPECT_EQ(form.Components(0), a.get());
   EXPECT_EQ(form.Components(2), c.get());
   EXPECT_EQ(b->Owner(), &form);
-  EXPECT_EQ(b->ComponentIndex(), 1);
-  EXPECT_EQ(form.ComponentIndex(), -1);
   EXPECT_THROW(form.Components(3), EListError);
   EXPECT_THROW(form.Components(-1), EListError);
 }
@@ -48,10 +46,8 @@ TEST(Component, DestructionUnregistersAndDetaches) {
   a.reset();
   ASSERT_EQ(form->ComponentCount(), 1);
   EXPECT_EQ(form->Components(0), b.get());
-  EXPECT_EQ(b->ComponentIndex(), 0);
   form.reset();
   EXPECT_EQ(b->Owner(), nullptr);
-  EXPECT_EQ(b->ComponentIndex(), -1);
 }
 
 }  // namespace

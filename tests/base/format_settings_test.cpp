@@ -169,9 +169,6 @@ TEST(FormatSettings, FloatsInGeneralFormat) {
   EXPECT_FALSE(TryStrToFloat("", v, fs));
   EXPECT_THROW(StrToFloat("x", fs), EConvertError);
   EXPECT_EQ(CurrToStr(Currency::FromRaw(8000), fs), "0,8");
-  Currency c;
-  ASSERT_TRUE(TryStrToCurr("0,75", c, fs));
-  EXPECT_EQ(c.Raw(), 7500);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ TEST(ParamList, ValueMatchesNamesWithoutCaseFirstWins) {
   for (const auto& [name, value] : cases) EXPECT_EQ(p.Value(name), value) << name;
   EXPECT_EQ(p.IndexOfName("PassWord"), 1);
   EXPECT_EQ(p.IndexOfName("NoEquals"), -1);
-  EXPECT_EQ(p.NameAt(0), "DriverName");
   EXPECT_EQ(p.ValueAt(1), "masterkey");
   EXPECT_THROW(p.ValueAt(5), EListError);
 }

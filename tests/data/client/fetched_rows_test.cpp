@@ -152,7 +152,7 @@ TEST(FetchedRows, FetchingKeepsTheCursorOnItsRow) {
 }
 
 TEST(FetchedRows, FindAndFilterSeeOnlyMatchingRows) {
-  const ExprFieldList fields = {{"N", 1, ExprFieldType::ftInteger, 4, true}};
+  const ExprFieldList fields = {{"N", 1, engine::DSType::kInteger, true}};
   const std::vector<std::uint8_t> record =
       TExprParser(fields, "[N]=7", 0, false, FormatSettings{}).FilterData();
   FakeSource source(20);

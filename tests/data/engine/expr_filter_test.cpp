@@ -47,10 +47,10 @@ std::int32_t CurrentId(const IDSCursor& c) {
 }
 
 std::vector<std::uint8_t> Compile(const std::string& text) {
-  const ExprFieldList fields = {{"AJCI_ID", 1, ExprFieldType::ftInteger, 0, true},
-                                {"AJCI_FECINI", 2, ExprFieldType::ftDate, 0, true},
-                                {"AJCI_PORC", 3, ExprFieldType::ftFMTBcd, 4, true},
-                                {"AJCI_FACTOR", 4, ExprFieldType::ftFMTBcd, 4, true}};
+  const ExprFieldList fields = {{"AJCI_ID", 1, engine::DSType::kInteger, true},
+                                {"AJCI_FECINI", 2, engine::DSType::kDate, true},
+                                {"AJCI_PORC", 3, engine::DSType::kBcd, true},
+                                {"AJCI_FACTOR", 4, engine::DSType::kBcd, true}};
   return TExprParser(fields, text, 0, true, FormatSettings::Default()).FilterData();
 }
 

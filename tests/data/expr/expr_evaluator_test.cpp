@@ -69,11 +69,11 @@ class TestRow : public ExprRow {
 
   ExprFieldValue Field(std::uint16_t fieldNo) const override {
     for (std::uint16_t u : unchanged_) {
-      if (u == fieldNo) return {ExprBlank::kUnchanged, 0, nullptr, 0};
+      if (u == fieldNo) return {engine::DSBlank::kUnchanged, 0, nullptr, 0};
     }
     const auto it = values_.find(fieldNo);
     if (it == values_.end()) return {};
-    return {ExprBlank::kValue, it->second.first, it->second.second.data(),
+    return {engine::DSBlank::kValue, it->second.first, it->second.second.data(),
             static_cast<std::uint32_t>(it->second.second.size())};
   }
 

@@ -315,7 +315,7 @@ TEST(ExprParserTest, ErrorsCarryTheirMessages) {
       {"[NO PE] = 1", false, '.', "Field 'NO PE' not found"},
       {"AJCI_CALC = 1", false, '.', "Field 'AJCI_CALC' cannot be used in a filter expression"},
       {"AJCI_FOTO = 'x'", false, '.', "Type mismatch in expression"},
-      {"AJCI_NOTAS = 'x'", false, '.', "Type mismatch in expression"},
+      {"AJCI_NOTAS + 1 = 2", true, '.', "Type mismatch in expression"},
       {"AJCI_ID = AJCI_NOMBRE", false, '.', "Type mismatch in expression"},
       {"AJCI_ID and AJCI_ACTIVO", false, '.', "Type mismatch in expression"},
       {"AJCI_ID like 'a%'", false, '.', "Type mismatch in expression"},

@@ -68,7 +68,7 @@ class SlotRows {
       const std::optional<ExprSlotField> f = rows_.Place(fieldNo);
       if (!f || (row_[f->blankByte] & f->blankMask) != 0) return {};
       const std::uint8_t* p = &row_[f->offset];
-      ExprFieldValue v{ExprBlank::kValue, static_cast<std::uint16_t>(f->type), p, f->width};
+      ExprFieldValue v{engine::DSBlank::kValue, static_cast<std::uint16_t>(f->type), p, f->width};
       if (f->type == DSType::kText) {
         v.Size =
             static_cast<std::uint32_t>(strnlen(reinterpret_cast<const char*>(p), f->width) + 1);

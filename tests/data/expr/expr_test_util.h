@@ -13,16 +13,16 @@
 namespace exprtest {
 
 inline ExprFieldList AdjustmentFields() {
-  using T = ExprFieldType;
+  using T = engine::DSType;
   return {
-      {"AJCI_ID", 1, T::ftInteger, 4, true},        {"AJCI_FECINI", 2, T::ftDate, 4, true},
-      {"AJCI_PORC", 3, T::ftFMTBcd, 15, true},      {"AJCI_NOMBRE", 4, T::ftString, 300, true},
-      {"AJCI_CORTO", 5, T::ftSmallint, 2, true},    {"AJCI_WORD", 6, T::ftWord, 2, true},
-      {"AJCI_GRANDE", 7, T::ftLargeint, 8, true},   {"AJCI_IMPORTE", 8, T::ftCurrency, 8, true},
-      {"AJCI_ACTIVO", 9, T::ftBoolean, 2, true},    {"AJCI_HORA", 10, T::ftTime, 4, true},
-      {"AJCI_MOMENTO", 11, T::ftDateTime, 8, true}, {"AJCI_NOTAS", 12, T::ftMemo, 0, true},
-      {"AJCI_FOTO", 13, T::ftBlob, 0, true},        {"AJCI_CALC", 14, T::ftFloat, 8, false},
-      {"AJCI_BCD", 15, T::ftBCD, 15, true},
+      {"AJCI_ID", 1, T::kInteger, true},        {"AJCI_FECINI", 2, T::kDate, true},
+      {"AJCI_PORC", 3, T::kBcd, true},          {"AJCI_NOMBRE", 4, T::kText, true},
+      {"AJCI_CORTO", 5, T::kSmallInt, true},    {"AJCI_WORD", 6, T::kWord, true},
+      {"AJCI_GRANDE", 7, T::kLargeInt, true},   {"AJCI_IMPORTE", 8, T::kFloat, true},
+      {"AJCI_ACTIVO", 9, T::kLogical, true},    {"AJCI_HORA", 10, T::kTime, true},
+      {"AJCI_MOMENTO", 11, T::kDateTime, true}, {"AJCI_NOTAS", 12, T::kMemo, true},
+      {"AJCI_FOTO", 13, T::kBlob, true},        {"AJCI_CALC", 14, T::kFloat, false},
+      {"AJCI_BCD", 15, T::kBcd, true},
   };
 }
 
