@@ -160,13 +160,11 @@ TSQLQuery::~TSQLQuery() {
 }
 
 void TSQLQuery::SetSQL(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) ++start;
-  text.remove_prefix(start);
-  if (text == sql_) return;
+  std::string sql = TrimLeft(text);
+  if (sql == sql_) return;
   CheckInactive();
   UnPrepare();
-  sql_ = std::string(text);
+  sql_ = std::move(sql);
   Params().ParseSQL(sql_, true);
 }
 
