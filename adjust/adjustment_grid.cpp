@@ -254,9 +254,7 @@ bool AdjustmentGrid::UntouchedNewRow() const {
 
 void AdjustmentGrid::EditorTextEdited(QLineEdit* editor) {
   TDataSet* data = Data();
-  const bool editing =
-      data && RunHandler(ui_, [data] { data->Edit(); }) &&
-      (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
+  const bool editing = data && RunHandler(ui_, [data] { data->Edit(); }) && data->Editing();
   if (!editing) editor->undo();
 }
 

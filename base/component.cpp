@@ -14,8 +14,7 @@ TComponent::~TComponent() {
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount())
-    throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= ComponentCount()) ListIndexError(index);
   return components_[static_cast<size_t>(index)];
 }
 

@@ -18,6 +18,10 @@ std::string ComponentMessage(std::string_view text, const TComponent* component)
   return r;
 }
 
+void ListIndexError(int index) {
+  throw EListError(Format("List index out of bounds (%d)", index));
+}
+
 void DatabaseError(const std::string& text, const TComponent* component) {
   throw EDatabaseError(ComponentMessage(text, component));
 }

@@ -55,6 +55,9 @@ class EListError : public Exception {
   using Exception::Exception;
 };
 
+// Throws EListError for `index`, outside its list.
+[[noreturn]] void ListIndexError(int index);
+
 // Failures of the database layers.
 class EDatabaseError : public Exception {
  public:

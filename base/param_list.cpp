@@ -16,8 +16,7 @@ bool LineName(std::string_view line, std::string_view& name) {
 }  // namespace
 
 void ParamList::Delete(int index) {
-  if (index < 0 || index >= Count())
-    throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count()) ListIndexError(index);
   lines_.erase(lines_.begin() + index);
 }
 
@@ -46,8 +45,7 @@ void ParamList::SetValue(std::string_view name, std::string_view value) {
 }
 
 std::string ParamList::ValueAt(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count()) ListIndexError(index);
   const std::string& line = lines_[static_cast<size_t>(index)];
   const size_t eq = line.find('=');
   return eq == std::string::npos ? std::string() : line.substr(eq + 1);

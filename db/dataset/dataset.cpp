@@ -114,10 +114,6 @@ TField& TDataSet::AddField(std::unique_ptr<TField> field) {
   return *fields_.back();
 }
 
-void TDataSet::ThrowFieldIndex(int index) {
-  throw EListError(Format("List index out of bounds (%d)", index));
-}
-
 void TDataSet::ExposeFieldValues(const TFieldData* values, std::size_t count) noexcept {
   for (const auto& field : fields_) {
     const auto no = static_cast<std::size_t>(field->field_no_);

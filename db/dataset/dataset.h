@@ -164,7 +164,7 @@ class TDataSet : public TComponent {
   // REQUIRES: 0 <= index < FieldCount(); otherwise throws EListError.
   TField& Fields(int index) const {
     const auto at = static_cast<std::size_t>(index);  // a negative index wraps past the end
-    if (at >= fields_.size()) ThrowFieldIndex(index);
+    if (at >= fields_.size()) ListIndexError(index);
     return *fields_[at];
   }
   // The first field with that FieldName, ignoring ASCII case; null when none.
@@ -297,7 +297,6 @@ class TDataSet : public TComponent {
   // As CheckBrowseMode, in any state.
   void EndEditing();
   void TellDataSources(TDataEvent event, TField* field);
-  [[noreturn]] static void ThrowFieldIndex(int index);
   // Next when it may have to post an edit or tell the data sources.
   void NextInAnyState();
   // One step without posting or telling anyone; false when there was no record to step to.

@@ -19,8 +19,7 @@ TFieldDef& TFieldDefs::Add(std::string name, TFieldType type, std::int32_t size,
 }
 
 const TFieldDef& TFieldDefs::Items(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count()) ListIndexError(index);
   return items_[static_cast<std::size_t>(index)];
 }
 

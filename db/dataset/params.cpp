@@ -147,8 +147,7 @@ TParam& TParams::Items(int index) {
 }
 
 const TParam& TParams::Items(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count()) ListIndexError(index);
   return items_[static_cast<std::size_t>(index)];
 }
 
