@@ -29,6 +29,25 @@ void PutU32At(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 // Offset of the first column's name length (right after the 24-byte header).
 constexpr std::size_t kFirstColumn = 24;
 
+// A damage done to a valid packet, and the words the refusal must hold.
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<std::uint8_t>&)> damage;
+  const char* reason;
+};
+
+void ExpectRefused(const std::vector<std::uint8_t>& valid, const std::vector<Damage>& cases) {
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = valid;
+    c.damage(bytes);
+    auto ds = CreateDSBase();
+    const DSStatus s = ds->AppendPacket(DSPacket::FromBytes(bytes), true);
+    ASSERT_EQ(s, kDSBadPacket);
+    EXPECT_NE(ds->ErrorText(s).find(c.reason), std::string::npos) << ds->ErrorText(s);
+  }
+}
+
 TEST(DamagedPacket, EveryTruncationIsRefused) {
   const std::vector<std::uint8_t> valid = ValidBytes();
   for (std::size_t len = 0; len < valid.size(); ++len) {
@@ -44,12 +63,7 @@ TEST(DamagedPacket, EveryTruncationIsRefused) {
 
 TEST(DamagedPacket, LyingFieldsAreRefusedWithTheReason) {
   const std::vector<std::uint8_t> valid = ValidBytes();
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<std::uint8_t>&)> damage;
-    const char* reason;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Damage> cases = {
       {"magic", [](auto& b) { b[0] = 'X'; }, "not a data packet"},
       {"version", [](auto& b) { b[4] = 9; }, "unsupported version"},
       {"total size", [](auto& b) { PutU32At(b, 8, static_cast<std::uint32_t>(b.size() + 1)); },
@@ -84,15 +98,7 @@ TEST(DamagedPacket, LyingFieldsAreRefusedWithTheReason) {
       {"column size", [](auto& b) { b[kFirstColumn + 6] = 9; }, "size unfit"},
       {"column attributes", [](auto& b) { b[kFirstColumn + 5] = 0x80; }, "unknown attributes"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::uint8_t> bytes = valid;
-    c.damage(bytes);
-    auto ds = CreateDSBase();
-    const DSStatus s = ds->AppendPacket(DSPacket::FromBytes(bytes), true);
-    ASSERT_EQ(s, kDSBadPacket);
-    EXPECT_NE(ds->ErrorText(s).find(c.reason), std::string::npos) << ds->ErrorText(s);
-  }
+  ExpectRefused(valid, cases);
 }
 
 // The rows are found from the end: two slots, the blob area length, then its 16 bytes.
@@ -104,12 +110,7 @@ TEST(DamagedPacket, BadRowContentIsRefused) {
   const std::size_t rowsEnd = valid.size() - blobArea - 4;
   const std::size_t row1 = rowsEnd - 2 * width;
   const std::size_t memoField = row1 + width - 8;  // the memo is the last value of the slot
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<std::uint8_t>&)> damage;
-    const char* reason;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Damage> cases = {
       {"row attribute", [&](auto& b) { b[row1] = 3; }, "row 1: unknown row attribute"},
       {"blank 3", [&](auto& b) { b[row1 + 1] |= 3; }, "row 1: invalid blank"},
       {"unchanged in an unchanged row", [&](auto& b) { b[row1 + 1] = 2; }, "invalid blank"},
@@ -121,15 +122,7 @@ TEST(DamagedPacket, BadRowContentIsRefused) {
       {"blob side reference", [&](auto& b) { PutU32At(b, memoField, 0x80000000); },
        "column 'NOTE'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::uint8_t> bytes = valid;
-    c.damage(bytes);
-    auto ds = CreateDSBase();
-    const DSStatus s = ds->AppendPacket(DSPacket::FromBytes(bytes), true);
-    ASSERT_EQ(s, kDSBadPacket);
-    EXPECT_NE(ds->ErrorText(s).find(c.reason), std::string::npos) << ds->ErrorText(s);
-  }
+  ExpectRefused(valid, cases);
 }
 
 // Rows of fixed-size values only, whose plain rows are cleared by their attribute and blank
