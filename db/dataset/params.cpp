@@ -1,8 +1,11 @@
 #include "db/dataset/params.h"
 
+#include <cmath>
+
 #include "base/exceptions.h"
 #include "base/format_settings.h"
 #include "base/text.h"
+#include "db/dataset/field_values.h"
 
 // --- TParam ---
 
@@ -17,7 +20,9 @@ namespace {
 std::int64_t TParam::AsLargeInt() const {
   if (const auto* v = std::get_if<std::int64_t>(&value_)) return *v;
   if (const auto* v = std::get_if<bool>(&value_)) return *v ? 1 : 0;
-  if (const auto* v = std::get_if<double>(&value_)) return static_cast<std::int64_t>(*v);
+  // Cut toward zero, as the cast does, but refused beyond 64 bits, where the cast is undefined.
+  if (const auto* v = std::get_if<double>(&value_))
+    return field_values::RoundDouble(std::trunc(*v));
   if (const auto* v = std::get_if<Currency>(&value_)) return v->Raw() / Currency::kScale;
   if (const auto* v = std::get_if<TBcd>(&value_)) return BcdToCurrency(*v).Raw() / Currency::kScale;
   if (const auto* v = std::get_if<std::string>(&value_)) return StrToInt64(*v);
@@ -25,7 +30,7 @@ std::int64_t TParam::AsLargeInt() const {
 }
 
 std::int32_t TParam::AsInteger() const {
-  return static_cast<std::int32_t>(AsLargeInt());
+  return field_values::NarrowToInteger(AsLargeInt());
 }
 
 bool TParam::AsBoolean() const {

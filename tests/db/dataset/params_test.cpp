@@ -71,6 +71,13 @@ TEST(Params, ValuesSetTheirTypeAndConvert) {
   EXPECT_EQ(p.DataType(), TFieldType::ftDate);
   EXPECT_EQ(p.AsString(), "30/03/2023");
   EXPECT_EQ(p.AsDateTime(), EncodeDate(2023, 3, 30));
+  // A value read narrower is refused, not wrapped.
+  p.SetAsFloat(-2.9);
+  EXPECT_EQ(p.AsInteger(), -2);
+  for (const double wide : {-2147483649.0, 1e30}) {
+    p.SetAsFloat(wide);
+    EXPECT_THROW(p.AsInteger(), EConvertError) << wide;
+  }
   p.SetAsInteger(-4);
   EXPECT_EQ(p.AsFloat(), -4.0);
   EXPECT_THROW(p.AsDateTime(), EConvertError);
