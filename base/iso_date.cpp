@@ -1,6 +1,7 @@
 #include "base/iso_date.h"
 
 #include "base/format_settings.h"
+#include "base/text.h"
 
 std::string IsoDate(TDateTime value) {
   return FormatDateTime("yyyy-MM-dd", value, FormatSettings::Default());
@@ -13,7 +14,7 @@ std::optional<TDateTime> ParseIsoDate(std::string_view text) {
     if (i == 4 || i == 7) {
       if (text[i] != '-') return std::nullopt;
       ++part;
-    } else if (text[i] >= '0' && text[i] <= '9') {
+    } else if (IsDigit(text[i])) {
       parts[part] = parts[part] * 10 + (text[i] - '0');
     } else {
       return std::nullopt;

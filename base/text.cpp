@@ -23,14 +23,6 @@ int HexDigit(char c) {
 
 }  // namespace
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::string TrimLeft(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;

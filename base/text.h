@@ -7,10 +7,14 @@
 #include <string_view>
 
 // A character of code 32 or below: what the Trim functions remove, and what may stand around a
-// number, date or time read from text.
-bool IsBlank(char c);
+// number, date or time read from text. Inline: parsers and the filter's TRIM test every character.
+inline bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 // '0' to '9'.
-bool IsDigit(char c);
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Removes blanks from both ends / the start / the end.
 std::string Trim(std::string_view s);

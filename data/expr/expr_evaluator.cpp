@@ -99,8 +99,9 @@ struct ExprEvaluator::Plan {
     auto buildRun = [&](std::size_t from, std::uint16_t count) {
       std::vector<std::uint32_t> built;
       built.reserve(count);
-      for (std::size_t k = 0; k < count; ++k)
+      for (std::size_t k = 0; k < count; ++k) {
         built.push_back(BuildNode(operand(from + k), true, offset));
+      }
       n.first = static_cast<std::uint32_t>(list.size());
       n.b = count;
       list.insert(list.end(), built.begin(), built.end());

@@ -1,7 +1,7 @@
 #include "db/dataset/field_values.h"
 
 #include <cmath>
-#include <limits>
+#include <utility>
 
 #include "base/exceptions.h"
 #include "base/format_settings.h"
@@ -38,8 +38,7 @@ std::int64_t BcdToInt64(const TBcd& value) {
 }
 
 std::int32_t NarrowToInteger(std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
+  if (!std::in_range<std::int32_t>(value)) {
     throw EConvertError(Format("'%s' is not a valid integer value", IntToStr(value)));
   }
   return static_cast<std::int32_t>(value);

@@ -21,8 +21,9 @@ std::int64_t TParam::AsLargeInt() const {
   if (const auto* v = std::get_if<std::int64_t>(&value_)) return *v;
   if (const auto* v = std::get_if<bool>(&value_)) return *v ? 1 : 0;
   // Cut toward zero, as the cast does, but refused beyond 64 bits, where the cast is undefined.
-  if (const auto* v = std::get_if<double>(&value_))
+  if (const auto* v = std::get_if<double>(&value_)) {
     return field_values::RoundDouble(std::trunc(*v));
+  }
   if (const auto* v = std::get_if<Currency>(&value_)) return v->Raw() / Currency::kScale;
   if (const auto* v = std::get_if<TBcd>(&value_)) return BcdToCurrency(*v).Raw() / Currency::kScale;
   if (const auto* v = std::get_if<std::string>(&value_)) return StrToInt64(*v);
